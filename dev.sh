@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Orvane's one entry point for developers and CI.
+#   bash dev.sh start   install what is missing, build, start the program
+#   bash dev.sh test    install what is missing, build twice (plain and with
+#                       ASan+UBSan), run every test in both, smoke-run the fuzzers
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+  cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libjpeg-dev libbz2-dev liblzma-dev
+  zip unzip 7zip python3
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+jobs="$(nproc)"
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+build() {  # folder, extra cmake arguments...
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja -DORVANE_WERROR="$werror" "$@"
+  cmake --build "$dir" --parallel "$jobs"
+}
+
+run_tests() {  # folder
+  ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 900
+}
+
+case "${1:-}" in
+  start)
+    install_missing
+    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    echo "The application is not built yet: this command only builds the libraries."
+    ;;
+  test)
+    install_missing
+    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build/release
+    build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan
+    ORVANE_WERROR="$werror" bash fuzz/run.sh "${ORVANE_FUZZ_SECONDS:-10}" build/fuzz
+    ;;
+  *)
+    echo "usage: bash dev.sh start | test" >&2
+    exit 2
+    ;;
+esac

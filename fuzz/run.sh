@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang and runs each one for a while.
+# Usage: bash fuzz/run.sh [seconds per target] [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+build="${2:-build/fuzz}"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DORVANE_FUZZ=ON -DORVANE_WERROR="${ORVANE_WERROR:-OFF}" >/dev/null
+cmake --build "$build" --parallel
+
+shopt -s nullglob
+targets=("$build"/fuzz/*_fuzz)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets yet"
+  exit 0
+fi
+for target in "${targets[@]}"; do
+  name="$(basename "$target")"
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
+  echo "== $name: $seconds s"
+  # Memory beyond 2 GiB or one allocation beyond 512 MiB counts as a finding.
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    -timeout=10 -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$build/$name.log" \
+    || { tail -n 60 "$build/$name.log"; echo "fuzz target $name found a fault"; exit 1; }
+done
+echo "every fuzz target ran clean"
