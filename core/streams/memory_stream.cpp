@@ -1,0 +1,116 @@
+// Memory stream: capacity in 8192-byte steps, bytes that growth exposes
+// read as zeros, positions are 64-bit and any position may be set.
+#include "core/streams/memory_stream.h"
+
+#include "core/streams/stream_utils.h"
+
+TMemoryDataStream::~TMemoryDataStream() { Clear(); }
+
+void TMemoryDataStream::Clear() {
+  FreeBuffer(data_);
+  data_ = nullptr;
+  position_ = 0;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+bool TMemoryDataStream::SetCapacity(int64_t capacity) {
+  if (capacity < 0 || capacity > kMaxCapacity) return false;
+  if (capacity > 0) capacity = (capacity + (kGrowthStep - 1)) & ~static_cast<int64_t>(kGrowthStep - 1);
+  const auto rounded = static_cast<int32_t>(capacity);
+  if (rounded == capacity_) return true;
+  if (rounded == 0) {
+    FreeBuffer(data_);
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+    return true;
+  }
+  if (capacity_ == 0) {
+    if (!TryGetMem(data_, rounded)) return false;
+  } else {
+    if (!TryReallocMem(data_, rounded)) return false;
+    if (size_ > rounded) size_ = rounded;
+  }
+  capacity_ = rounded;
+  return true;
+}
+
+bool TMemoryDataStream::GrowTo(int64_t end) {
+  if (end <= size_) return true;
+  if (end > capacity_ && !SetCapacity(end)) return false;
+  ZeroFill(data_ + size_, static_cast<int32_t>(end - size_));
+  size_ = static_cast<int32_t>(end);
+  return true;
+}
+
+int32_t TMemoryDataStream::Read(void* buffer, int32_t count) {
+  if (count <= 0 || position_ < 0 || position_ >= size_) return 0;
+  const auto n = static_cast<int32_t>(Int64Min(count, size_ - position_));
+  CopyBytes(buffer, data_ + position_, n);
+  position_ += n;
+  return n;
+}
+
+int32_t TMemoryDataStream::Write(const void* buffer, int32_t count) {
+  if (count == 1) return WriteByte(*static_cast<const uint8_t*>(buffer)) ? 1 : 0;
+  if (count <= 0 || position_ < 0) return 0;
+  int64_t end = 0;
+  if (__builtin_add_overflow(position_, count, &end) || end > kMaxCapacity) return 0;
+  // The gap before position_ is zeroed by GrowTo and then overwritten.
+  if (!GrowTo(end)) return 0;
+  CopyBytes(data_ + position_, buffer, count);
+  position_ = end;
+  return count;
+}
+
+bool TMemoryDataStream::WriteByte(uint8_t value) {
+  if (position_ < 0 || position_ >= kMaxCapacity) return false;
+  if (!GrowTo(position_ + 1)) return false;
+  data_[position_] = value;
+  position_ += 1;
+  return true;
+}
+
+int32_t TMemoryDataStream::ReadByte() {
+  if (position_ < 0 || position_ >= size_) return -1;
+  return data_[position_++];
+}
+
+bool TMemoryDataStream::Seek(int64_t offset, uint8_t origin) {
+  int64_t base = 0;
+  switch (origin) {
+    case kSeekFromStart: base = 0; break;
+    case kSeekFromCurrent: base = position_; break;
+    case kSeekFromEnd: base = size_; break;
+    default: return false;
+  }
+  int64_t target = 0;
+  if (__builtin_add_overflow(base, offset, &target)) return false;
+  position_ = target;
+  return true;
+}
+
+bool TMemoryDataStream::GetPosition(int64_t& position) {
+  position = position_;
+  return true;
+}
+
+bool TMemoryDataStream::SetPosition(int64_t position) {
+  position_ = position;
+  return true;
+}
+
+bool TMemoryDataStream::GetSize(int64_t& size) {
+  size = size_;
+  return true;
+}
+
+bool TMemoryDataStream::SetSize(int64_t size) {
+  if (size < 0 || size > kMaxCapacity || !SetCapacity(size)) return false;
+  const auto newSize = static_cast<int32_t>(size);
+  if (newSize > size_) ZeroFill(data_ + size_, newSize - size_);
+  size_ = newSize;
+  if (position_ > size) position_ = size;
+  return true;
+}
