@@ -1,0 +1,44 @@
+// The module registry: the ten module names in their search order. An
+// engine binds its modules by including its module header and naming its
+// procs in the rows below; a row without procs finds nothing.
+#include <array>
+#include <string_view>
+
+#include "games/egg_modules.h"
+#include "games/game_module.h"
+
+namespace {
+
+struct TModuleRow {
+  std::u16string_view Name;
+  const TGameModuleProcs* Procs;
+};
+
+const std::array<TModuleRow, 10> kModuleRows = {{
+    {u"EG26_Egg", &EG26_Egg_Procs},
+    {u"FR27_Fire", nullptr},
+    {u"OC22_Octopus", nullptr},
+    {u"IM50_SpaceFlight", &IM50_SpaceFlight_Procs},
+    {u"IM50_MerryArithmetics", nullptr},
+    {u"IM23_Autoslalom", nullptr},
+    {u"IM04_MerryCook", nullptr},
+    {u"IM03_MysteriesOfTheOcean", nullptr},
+    {u"IM02_JustYouWait", &IM02_JustYouWait_Procs},
+    {u"CE01_Rhythm", nullptr},
+}};
+
+}  // namespace
+
+bool FindGameModule(std::u16string_view name, TGameModuleProcs& procs) {
+  procs = TGameModuleProcs{};
+  for (const TModuleRow& row : kModuleRows) {
+    if (row.Name == name) {
+      if (row.Procs == nullptr) {
+        return false;
+      }
+      procs = *row.Procs;
+      return true;
+    }
+  }
+  return false;
+}
