@@ -414,7 +414,8 @@ uint8_t DecodeByMethod(TBaseStream& source, TBaseStream& dest, int32_t method,
       TDeflateInput input{};
       bool ok = DeflateInputInit(source, input, compressedSize);
       if (ok) {
-        ok = InflateEntry(method == 9, input, dest);
+        // The limit stops a bomb at once instead of at the next window flush.
+        ok = InflateEntry(method == 9, input, dest, uncompressedSize);
       }
       DeflateInputFree(input);
       return ok ? kDecodeOk : kDecodeFailed;
