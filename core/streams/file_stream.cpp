@@ -2,6 +2,7 @@
 #include "core/streams/file_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -103,6 +104,12 @@ int OpenFile(std::u16string_view fileName, uint8_t mode) {
   do {
     fd = ::open(systemName.c_str(), FileOpenFlags(mode), 0666);
   } while (fd < 0 && errno == EINTR);
+  // A directory opens read-only on this system but is no file to read.
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
   return fd;
 }
 

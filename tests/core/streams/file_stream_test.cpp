@@ -202,6 +202,14 @@ TEST_F(FileStreamTest, FileNamesGoThroughTheSystemEncoding) {
   EXPECT_TRUE(empty.Failed());
 }
 
+TEST_F(FileStreamTest, DirectoriesAreNotOpenedAsFiles) {
+  for (const uint8_t mode : {kFileRead, kFileReadCreate, kFileReadWrite, kFileCreateReadWrite}) {
+    TFileDataStream stream(dir_.File16(""), mode, 1);
+    EXPECT_TRUE(stream.Failed()) << int{mode};
+    EXPECT_EQ(stream.Handle(), -1);
+  }
+}
+
 extern "C" void IgnoreSignal(int) {}
 
 TEST(HandleStreamTest, InterruptedReadIsRetried) {
