@@ -1,9 +1,13 @@
 #include "core/lists/system_encoding.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -44,24 +48,58 @@ TEST(SystemEncoding, PlainCLocaleCountsAsUtf8) {
   EXPECT_EQ(out, "\xC3\xA9");
 }
 
-// Any installed single-byte locale exercises the C library path; the machine
-// may have none, and then there is nothing to check.
-TEST(SystemEncoding, OtherCodesetsGoThroughTheLocale) {
-  const char* names[] = {"en_US.ISO-8859-1", "de_DE.ISO-8859-1",
-                         "en_US.iso88591", "de_DE", "fr_FR"};
-  for (const char* name : names) {
-    TLocaleScope scope(name);
-    if (!scope.Ok()) continue;
-    SCOPED_TRACE(name);
-    EXPECT_EQ(SystemToUtf16("caf\xE9"), u"caf\u00E9");
-    std::string out = "old";
-    ASSERT_TRUE(Utf16ToSystem(u"caf\u00E9", out));
-    EXPECT_EQ(out, "caf\xE9");
-    EXPECT_FALSE(Utf16ToSystem(u"\u20AC\x4E2D", out));
-    EXPECT_EQ(out, "");
-    return;
+// Builds a locale of the given codeset below a temporary folder and switches
+// to it; the machine may lack the tool or the locale sources, and then there
+// is nothing to check.
+class TBuiltLocale {
+ public:
+  TBuiltLocale(const char* source, const char* codeset) {
+    const std::string name = std::string(source) + "." + codeset;
+    const std::string command = "localedef -i " + std::string(source) +
+                                " -f " + codeset + " " + dir_.File(name) +
+                                " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    setenv("LOCPATH", dir_.Path().c_str(), 1);
+    scope_ = std::make_unique<TLocaleScope>(name.c_str());
+    // Loaded now; the test main's locale must be found in the usual place.
+    unsetenv("LOCPATH");
   }
-  GTEST_SKIP() << "no 8-bit locale installed";
+  bool Ok() const { return scope_ && scope_->Ok(); }
+
+ private:
+  TTempDir dir_;
+  std::unique_ptr<TLocaleScope> scope_;
+};
+
+TEST(SystemEncoding, SingleByteCodesetGoesThroughTheLocale) {
+  TBuiltLocale locale("en_US", "ISO-8859-1");
+  if (!locale.Ok()) GTEST_SKIP() << "cannot build an ISO-8859-1 locale";
+  EXPECT_EQ(SystemToUtf16("caf\xE9"), u"caf\u00E9");
+  EXPECT_EQ(SystemToUtf16(std::string("a\0\xFF", 3)),
+            std::u16string(u"a\0\u00FF", 3));
+  std::string out = "old";
+  ASSERT_TRUE(Utf16ToSystem(u"caf\u00E9", out));
+  EXPECT_EQ(out, "caf\xE9");
+  ASSERT_TRUE(Utf16ToSystem(std::u16string(u"a\0b", 3), out));
+  EXPECT_EQ(out, std::string("a\0b", 3));
+  // Not encodable: the conversion fails rather than guess.
+  EXPECT_FALSE(Utf16ToSystem(u"price \u20AC", out));
+  EXPECT_EQ(out, "");
+}
+
+TEST(SystemEncoding, MultibyteCodesetReplacesBadBytesOneByOne) {
+  TBuiltLocale locale("ja_JP", "EUC-JP");
+  if (!locale.Ok()) GTEST_SKIP() << "cannot build an EUC-JP locale";
+  EXPECT_EQ(SystemToUtf16("\xA4\xA2x"), u"\u3042x");
+  EXPECT_EQ(SystemToUtf16("\xA4" "A"), u"\xFFFD" "A");
+  EXPECT_EQ(SystemToUtf16("x\xA4"), u"x\xFFFD");
+  EXPECT_EQ(SystemToUtf16("\xFF\xA4\xA2"), u"\xFFFD\u3042");
+  std::string out;
+  ASSERT_TRUE(Utf16ToSystem(u"\u3042b", out));
+  EXPECT_EQ(out, "\xA4\xA2" "b");
+  EXPECT_FALSE(Utf16ToSystem(u"\xD83D\xDE00", out));
+  EXPECT_FALSE(Utf16ToSystem(u"\xD800", out));
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace
