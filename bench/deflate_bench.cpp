@@ -1,0 +1,265 @@
+// Deflate decoding speed, ours against zlib's inflate on the same streams in
+// the same run. The corpus mixes program binaries, text and pictures: system
+// files read at run time where they exist, generated data otherwise.
+//
+// Usage: deflate_bench [repetitions]
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/streams/base_stream.h"
+#include "core/zip/deflate.h"
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// Reads from a byte range in memory.
+class TSpanSource : public TBaseStream {
+ public:
+  TSpanSource(const uint8_t* data, int64_t size) : data_(data), size_(size) {}
+  int32_t Read(void* buffer, int32_t count) override {
+    const int64_t n = std::min<int64_t>(count, size_ - position_);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
+    position_ += n;
+    return static_cast<int32_t>(n);
+  }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  bool Seek(int64_t, uint8_t) override { return false; }
+  bool GetPosition(int64_t& position) override {
+    position = position_;
+    return true;
+  }
+  bool SetPosition(int64_t position) override {
+    position_ = position;
+    return true;
+  }
+  bool GetSize(int64_t& size) override {
+    size = size_;
+    return true;
+  }
+  bool SetSize(int64_t) override { return false; }
+
+ private:
+  const uint8_t* data_;
+  int64_t size_;
+  int64_t position_ = 0;
+};
+
+// Writes into a buffer of fixed size, as an unpack into memory would.
+class TBufferSink : public TBaseStream {
+ public:
+  explicit TBufferSink(TBytes& buffer) : buffer_(buffer) {}
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void* data, int32_t count) override {
+    const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(buffer_.size()) - position_);
+    if (n <= 0) return 0;
+    std::memcpy(buffer_.data() + position_, data, static_cast<size_t>(n));
+    position_ += n;
+    return static_cast<int32_t>(n);
+  }
+  bool Seek(int64_t, uint8_t) override { return false; }
+  bool GetPosition(int64_t& position) override {
+    position = position_;
+    return true;
+  }
+  bool SetPosition(int64_t) override { return false; }
+  bool GetSize(int64_t& size) override {
+    size = position_;
+    return true;
+  }
+  bool SetSize(int64_t) override { return false; }
+  int64_t Written() const { return position_; }
+
+ private:
+  TBytes& buffer_;
+  int64_t position_ = 0;
+};
+
+struct TEntry {
+  std::string kind;
+  TBytes plain;
+  TBytes packed;
+};
+
+TBytes ReadFile(const std::filesystem::path& path, size_t maxSize) {
+  std::ifstream file(path, std::ios::binary);
+  TBytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (bytes.size() > maxSize) bytes.resize(maxSize);
+  return bytes;
+}
+
+// Files below `dir` whose name passes `wanted`, in name order, up to `budget`
+// bytes in all.
+std::vector<TBytes> SystemFiles(const char* dir, bool (*wanted)(const std::filesystem::path&), size_t budget) {
+  std::vector<std::filesystem::path> paths;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file(error) && !it->is_symlink(error) && wanted(it->path())) paths.push_back(it->path());
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<TBytes> files;
+  size_t total = 0;
+  for (const auto& path : paths) {
+    if (total >= budget) break;
+    TBytes bytes = ReadFile(path, 1 << 20);
+    if (bytes.size() < 4096) continue;
+    total += bytes.size();
+    files.push_back(std::move(bytes));
+  }
+  return files;
+}
+
+TBytes GeneratedText(size_t size, uint32_t seed) {
+  static const char* const kWords[] = {"int",    "return", "const", "static", "struct", "void", "if",
+                                       "else",   "for",    "while", "(",      ")",      ";\n", "{\n",
+                                       "}\n",    "size",   "data",  "buffer", "count",  "  "};
+  std::mt19937 rng(seed);
+  TBytes out;
+  while (out.size() < size) {
+    const char* word = kWords[rng() % 20];
+    out.insert(out.end(), word, word + std::strlen(word));
+    out.push_back(' ');
+  }
+  out.resize(size);
+  return out;
+}
+
+// A 24-bit picture like the game's device and segment sheets: flat areas,
+// outlines, gradients and some noise.
+TBytes GeneratedPicture(size_t width, size_t height, uint32_t seed) {
+  std::mt19937 rng(seed);
+  TBytes out;
+  out.reserve(width * height * 3);
+  for (size_t y = 0; y < height; ++y) {
+    for (size_t x = 0; x < width; ++x) {
+      const size_t cell = (x / 48) + (y / 40) * 7;
+      uint8_t b = 0xFF, g = 0xFF, r = 0xFF;
+      if (cell % 4 == 1) {
+        b = static_cast<uint8_t>(x * 255 / width);
+        g = static_cast<uint8_t>(y * 255 / height);
+        r = static_cast<uint8_t>(128 + (rng() % 8));
+      } else if (cell % 4 == 2 && ((x % 48) < 3 || (y % 40) < 3)) {
+        b = g = r = 0;
+      } else if (cell % 4 == 3) {
+        const uint8_t v = static_cast<uint8_t>(rng());
+        b = static_cast<uint8_t>(v & 0xF0);
+        g = static_cast<uint8_t>(v << 4);
+        r = static_cast<uint8_t>(x ^ y);
+      }
+      out.push_back(b);
+      out.push_back(g);
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+TBytes Compress(const TBytes& data, int level) {
+  z_stream z{};
+  deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  TBytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 64);
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+bool OursDecode(const TEntry& entry, TBytes& out) {
+  TSpanSource source(entry.packed.data(), static_cast<int64_t>(entry.packed.size()));
+  TBufferSink sink(out);
+  TDeflateInput input{};
+  bool ok = DeflateInputInit(source, input, static_cast<int64_t>(entry.packed.size()));
+  if (ok) ok = InflateEntry(false, input, sink);
+  DeflateInputFree(input);
+  return ok && sink.Written() == static_cast<int64_t>(entry.plain.size());
+}
+
+bool ZlibDecode(const TEntry& entry, TBytes& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  z.next_in = const_cast<Bytef*>(entry.packed.data());
+  z.avail_in = static_cast<uInt>(entry.packed.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = inflate(&z, Z_FINISH);
+  const bool ok = rc == Z_STREAM_END && z.total_out == entry.plain.size();
+  inflateEnd(&z);
+  return ok;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+
+  std::vector<TEntry> corpus;
+  auto add = [&corpus](const std::string& kind, std::vector<TBytes> files) {
+    for (auto& f : files) corpus.push_back({kind, std::move(f), {}});
+  };
+  add("binary", SystemFiles("/usr/bin", [](const std::filesystem::path&) { return true; }, 3 << 20));
+  add("text", SystemFiles("/usr/include", [](const std::filesystem::path& p) { return p.extension() == ".h"; },
+                          3 << 20));
+  if (corpus.empty()) {
+    for (uint32_t i = 0; i < 6; ++i) corpus.push_back({"text", GeneratedText(500000, i), {}});
+  }
+  for (uint32_t i = 0; i < 4; ++i) corpus.push_back({"picture", GeneratedPicture(640, 480, i), {}});
+
+  size_t maxPlain = 0;
+  for (const int level : {1, 6, 9}) {
+    size_t plainTotal = 0;
+    size_t packedTotal = 0;
+    for (TEntry& entry : corpus) {
+      entry.packed = Compress(entry.plain, level);
+      plainTotal += entry.plain.size();
+      packedTotal += entry.packed.size();
+      maxPlain = std::max(maxPlain, entry.plain.size());
+    }
+    TBytes out(maxPlain);
+    for (const TEntry& entry : corpus) {
+      std::fill(out.begin(), out.end(), 0);
+      if (!OursDecode(entry, out) || !std::equal(entry.plain.begin(), entry.plain.end(), out.begin())) {
+        std::fprintf(stderr, "our decoder disagrees with the data\n");
+        return 1;
+      }
+    }
+    double best[2] = {1e9, 1e9};
+    for (int rep = 0; rep < repetitions; ++rep) {
+      for (int which = 0; which < 2; ++which) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const TEntry& entry : corpus) {
+          const bool ok = which == 0 ? OursDecode(entry, out) : ZlibDecode(entry, out);
+          if (!ok) {
+            std::fprintf(stderr, "decoding failed\n");
+            return 1;
+          }
+        }
+        best[which] = std::min(best[which], Seconds(std::chrono::steady_clock::now() - start));
+      }
+    }
+    const double mb = static_cast<double>(plainTotal) / 1e6;
+    std::printf("level %d: %zu entries, %.1f MB -> %.1f MB; ours %.0f MB/s, zlib %.0f MB/s, ratio %.2f\n",
+                level, corpus.size(), mb, static_cast<double>(packedTotal) / 1e6, mb / best[0], mb / best[1],
+                best[1] / best[0]);
+  }
+  return 0;
+}
