@@ -377,17 +377,26 @@ TEST(ZipReaderTest, Zip64ExtraFieldOnlyReplacesSentinels) {
   EXPECT_EQ(single.Result, kDecodeOk);
   EXPECT_EQ(single.Output, "payload");
 
-  // A short or overlong zip64 block keeps the sentinel, which no entry may
-  // decode to.
-  for (const uint16_t blockSize : {uint16_t{4}, uint16_t{40}}) {
-    std::string broken;
-    Put16(broken, 0x0001);
-    Put16(broken, blockSize);
-    broken += std::string(4, '\0');
+  // A short or overlong zip64 block, or a value that is negative as a signed
+  // 64-bit number, keeps the sentinel, which no entry may decode to.
+  std::string negative;
+  Put16(negative, 0x0001);
+  Put16(negative, 8);
+  Put64(negative, 0x8000000000000007ull);
+  std::string tooShort;
+  Put16(tooShort, 0x0001);
+  Put16(tooShort, 4);
+  tooShort += std::string(4, '\0');
+  std::string overlong;
+  Put16(overlong, 0x0001);
+  Put16(overlong, 40);
+  overlong += std::string(8, '\0');
+  for (const std::string& broken : {negative, tooShort, overlong}) {
     entry.CentralExtra = broken;
     single = DecodeSingle(entry);
-    EXPECT_EQ(single.Result, kDecodeFailed) << blockSize;
-    EXPECT_EQ(single.Output, "") << blockSize;
+    EXPECT_TRUE(single.Ok);
+    EXPECT_EQ(single.Result, kDecodeFailed);
+    EXPECT_EQ(single.Output, "");
   }
 }
 
