@@ -263,6 +263,14 @@ TEST(ZipReaderTest, FindsEndRecordBehindComments) {
   ASSERT_EQ(record.Entries.size(), 1u);
   EXPECT_EQ(record.Entries[0].Name, u"real.txt");
 
+  // Bytes after the record that its comment length does not claim are
+  // tolerated: a comment length of 0 fits in any number of them.
+  TZipBuilder plain;
+  plain.AddStored("a.txt", "alpha");
+  const TWalkRecord trailing = List(plain.Finish() + "trailing junk");
+  EXPECT_TRUE(trailing.Ok);
+  EXPECT_EQ(trailing.Entries.size(), 1u);
+
   // An empty archive is the end record alone.
   EXPECT_TRUE(List(TZipBuilder().Finish()).Ok);
 }
