@@ -1,0 +1,73 @@
+// PPMd entry decoding: the input window, the model heap, the output blocks
+// and the loop that runs the model up to its end mark.
+#include "core/zip/ppmd.h"
+
+#include <algorithm>
+
+#include "core/streams/stream_utils.h"
+#include "core/streams/window_stream.h"
+#include "core/zip/ppmd_model.h"
+
+namespace {
+
+constexpr int32_t kOutputBlock = 65536;
+constexpr int64_t kParameterWordSize = 2;
+constexpr int64_t kMaxMemorySize = int64_t{256} << 20;
+
+bool ValidParameters(int64_t memorySize, int32_t order, int32_t restore) {
+  return memorySize >= (int64_t{1} << 20) && memorySize <= kMaxMemorySize &&
+         order >= kPpmdMinOrder && order <= kPpmdMaxOrder && restore >= kPpmdRestoreRestart &&
+         restore <= kPpmdRestoreFreeze;
+}
+
+}  // namespace
+
+bool DecodePpmdEntry(int32_t memoryMB, int32_t order, int32_t restore, TBaseStream& source,
+                     TBaseStream& dest, int64_t compressedSize) {
+  const int64_t memorySize = int64_t{memoryMB} << 20;
+  if (memoryMB < 1 || !ValidParameters(memorySize, order, restore)) {
+    return false;
+  }
+  // The stored size counts the parameter word, which has been read.
+  TWindowStream window(source, StreamPosition(source),
+                       std::max<int64_t>(0, compressedSize - kParameterWordSize));
+  return PpmdDecodeStream(memorySize, order, restore, dest, window);
+}
+
+bool PpmdDecodeStream(int64_t memorySize, int32_t order, int32_t restore, TBaseStream& dest,
+                      TBaseStream& source, TPpmdStats* stats) {
+  if (!ValidParameters(memorySize, order, restore)) {
+    return false;
+  }
+  const uint32_t size = static_cast<uint32_t>(memorySize);
+  uint8_t* rawHeap = nullptr;
+  if (!TryGetMem(rawHeap, static_cast<int32_t>(size + TPpmdModel::kHeapSlack))) {
+    return false;
+  }
+  const TBufferPtr heap(rawHeap);
+  uint8_t* rawOutput = nullptr;
+  if (!TryGetMem(rawOutput, kOutputBlock)) {
+    return false;
+  }
+  const TBufferPtr output(rawOutput);
+
+  TPpmdModel model;
+  bool ok = model.Start(heap.get(), size, order, restore, source);
+  int32_t filled = 0;
+  while (ok) {
+    const int32_t symbol = model.DecodeSymbol();
+    if (symbol < 0) {
+      ok = symbol == TPpmdModel::kEndMark && WriteExact(dest, output.get(), filled);
+      break;
+    }
+    output.get()[filled++] = static_cast<uint8_t>(symbol);
+    if (filled == kOutputBlock) {
+      ok = WriteExact(dest, output.get(), kOutputBlock);
+      filled = 0;
+    }
+  }
+  if (stats != nullptr) {
+    *stats = model.Stats();
+  }
+  return ok;
+}
