@@ -12,6 +12,7 @@
 #include "core/streams/crc32_stream.h"
 #include "core/streams/stream_utils.h"
 #include "core/zip/deflate.h"
+#include "core/zip/lzma.h"
 
 namespace {
 
@@ -420,6 +421,9 @@ uint8_t DecodeByMethod(TBaseStream& source, TBaseStream& dest, int32_t method,
       DeflateInputFree(input);
       return ok ? kDecodeOk : kDecodeFailed;
     }
+    case 14:
+      return DecodeLzmaEntry(source, dest, compressedSize, uncompressedSize) ? kDecodeOk
+                                                                              : kDecodeFailed;
     default:
       return kDecodeUnsupported;
   }
