@@ -8,7 +8,7 @@
 #include "core/lists/system_encoding.h"
 #include "core/lists/utf16_string.h"
 
-constinit std::u16string ProgramDirectory;
+std::u16string ProgramDirectory;
 
 std::u16string ExecutableDirectory() {
   std::string target(4096, '\0');

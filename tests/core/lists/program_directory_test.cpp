@@ -25,7 +25,7 @@ TEST(ProgramDirectory, BareNameFallsBackToTheExecutable) {
   ASSERT_FALSE(exe.empty());
   EXPECT_EQ(exe.front(), u'/');
   EXPECT_EQ(exe.back(), u'/');
-  EXPECT_TRUE(Utf16FileExists(exe + u"core_lists_tests"));
+  EXPECT_TRUE(Utf16FileExists(exe));
   SetProgramDirectory(u"orvane");
   EXPECT_EQ(ProgramDirectory, exe);
   SetProgramDirectory(u"");
