@@ -9,7 +9,6 @@
 namespace {
 
 // Segment numbers.
-constexpr int16_t kAm = 0;
 constexpr int16_t kArmsLowerLeft = 1;
 constexpr int16_t kArmsLowerRight = 2;
 constexpr int16_t kArmsUpperLeft = 3;
@@ -19,11 +18,8 @@ constexpr int16_t kSecondMissMark = 10;
 constexpr int16_t kThirdMissMark = 11;
 constexpr int16_t kLeftAnimation = 12;   // frames 1..4 on 12..15
 constexpr int16_t kRightAnimation = 16;  // frames 1..4 on 16..19
-constexpr int16_t kColon = 20;
 constexpr int16_t kGameA = 41;
 constexpr int16_t kGameB = 42;
-constexpr int16_t kLeadingOne = 43;
-constexpr int16_t kPm = 44;
 constexpr int16_t kHalfMissFigure = 45;
 constexpr int16_t kBodyLeft = 67;
 constexpr int16_t kBodyRight = 68;
@@ -58,13 +54,7 @@ constexpr TEngineRules kEggRules = {
     .AlarmSound = 7,
     .AlarmIndicator = {.Segments = {5, 6, 7, 8},
                        .Lit = {{{}, {5}, {5, 7}, {6, 8}, {5}}}},
-    .Display = {.Am = kAm,
-                .Pm = kPm,
-                .Colon = kColon,
-                .LeadingOne = kLeadingOne,
-                .Digits = {{{46, 47, 48, 49, 50, 51, 52},
-                            {53, 54, 55, 56, 57, 58, 59},
-                            {60, 61, 62, 63, 64, 65, 66}}}},
+    .Display = kEggClockDisplay,
 };
 
 bool IsLeftChute(int32_t chute) { return chute == 0 || chute == 2; }

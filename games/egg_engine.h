@@ -11,6 +11,18 @@
 
 inline constexpr int32_t kEggSegmentCount = 74;
 
+// Time and number display: AM 0, PM 44, colon 20, leading one 43, digits
+// 46..52, 53..59, 60..66.
+inline constexpr TClockDisplay kEggClockDisplay = {
+    .Am = 0,
+    .Pm = 44,
+    .Colon = 20,
+    .LeadingOne = 43,
+    .Digits = {{{46, 47, 48, 49, 50, 51, 52},
+                {53, 54, 55, 56, 57, 58, 59},
+                {60, 61, 62, 63, 64, 65, 66}}},
+};
+
 // Index -> what the segment shows and where.
 extern const std::array<TSegmentInfo, kEggSegmentCount> kEggSegmentMap;
 
