@@ -11,6 +11,7 @@
 #include "core/streams/buffered_stream.h"
 #include "core/streams/crc32_stream.h"
 #include "core/streams/stream_utils.h"
+#include "core/zip/bzip2.h"
 #include "core/zip/deflate.h"
 #include "core/zip/lzma.h"
 
@@ -421,6 +422,8 @@ uint8_t DecodeByMethod(TBaseStream& source, TBaseStream& dest, int32_t method,
       DeflateInputFree(input);
       return ok ? kDecodeOk : kDecodeFailed;
     }
+    case 12:
+      return DecodeBZip2Entry(source, dest, true, compressedSize, uncompressedSize);
     case 14:
       return DecodeLzmaEntry(source, dest, compressedSize, uncompressedSize) ? kDecodeOk
                                                                               : kDecodeFailed;
