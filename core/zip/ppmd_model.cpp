@@ -1151,15 +1151,21 @@ int32_t TPpmdModel::DecodeSymbol() {
     } while (minContext_->NumStats == numMasked);
 
     mc = minContext_;
-    TState* s = StatsOf(mc);
+    TState* const stats = StatsOf(mc);
     const uint32_t n = static_cast<uint32_t>(mc->NumStats) + 1;
-    TState* ps[256];
-    uint32_t numPs = 0;
+    // Masked states count 0: the mask is 0x00 for them and 0xFF otherwise,
+    // which keeps this loop free of branches.
     uint32_t hiCnt = 0;
-    for (uint32_t k = 0; k < n; ++k) {
-      if (charMask[s[k].Symbol] != 0) {
-        hiCnt += s[k].Freq;
-        ps[numPs++] = &s[k];
+    {
+      const TState* t = stats;
+      const TState* const end = stats + n;
+      if ((n & 1) != 0) {
+        hiCnt = t->Freq & charMask[t->Symbol];
+        ++t;
+      }
+      for (; t != end; t += 2) {
+        hiCnt += t[0].Freq & charMask[t[0].Symbol];
+        hiCnt += t[1].Freq & charMask[t[1].Symbol];
       }
     }
 
@@ -1172,12 +1178,12 @@ int32_t TPpmdModel::DecodeSymbol() {
     range_ /= freqSum;
     const uint32_t count = code_ / range_;
     if (count < hiCnt) {
-      uint32_t k = 0;
+      // Ends within the n states, whose unmasked sum is above count.
+      TState* s = stats;
       hiCnt = 0;
-      while ((hiCnt += ps[k]->Freq) <= count) {
-        ++k;
+      while ((hiCnt += s->Freq & charMask[s->Symbol]) <= count) {
+        ++s;
       }
-      s = ps[k];
       DecodeRange(hiCnt - s->Freq, s->Freq);
       if (see->Shift < kPeriodBits && --see->Count == 0) {
         see->Summ = static_cast<uint16_t>(see->Summ << 1);
@@ -1196,8 +1202,8 @@ int32_t TPpmdModel::DecodeSymbol() {
       return kDataError;
     }
     see->Summ = static_cast<uint16_t>(see->Summ + freqSum);
-    for (uint32_t k = 0; k < numPs; ++k) {
-      charMask[ps[k]->Symbol] = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+      charMask[stats[k].Symbol] = 0;
     }
   }
 }

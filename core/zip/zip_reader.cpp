@@ -14,6 +14,7 @@
 #include "core/zip/bzip2.h"
 #include "core/zip/deflate.h"
 #include "core/zip/lzma.h"
+#include "core/zip/ppmd.h"
 
 namespace {
 
@@ -427,6 +428,19 @@ uint8_t DecodeByMethod(TBaseStream& source, TBaseStream& dest, int32_t method,
     case 14:
       return DecodeLzmaEntry(source, dest, compressedSize, uncompressedSize) ? kDecodeOk
                                                                               : kDecodeFailed;
+    case 98: {
+      // The parameter word is read here, once; the decoder starts after it.
+      uint8_t word[2];
+      TPpmdParameters parameters;
+      if (!ReadExact(source, word, 2) ||
+          !DecodePpmdParameterWord(static_cast<uint16_t>(word[0] | (word[1] << 8)), parameters)) {
+        return kDecodeFailed;
+      }
+      return DecodePpmdEntry(parameters.MemoryMB, parameters.Order, parameters.Restore, source,
+                             dest, compressedSize)
+                 ? kDecodeOk
+                 : kDecodeFailed;
+    }
     default:
       return kDecodeUnsupported;
   }
