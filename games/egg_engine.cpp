@@ -32,8 +32,8 @@ constexpr int16_t kMissMarkCopy = 73;
 // First segment of each chute's five positions, by chute number.
 constexpr std::array<int16_t, 4> kChuteSegments = {31, 36, 21, 26};
 
-constexpr uint8_t kEggAtEnd = 16;      // bit 4: an egg at position 5
-constexpr uint8_t kEggPastEnd = 32;    // an egg moved beyond position 5
+constexpr uint8_t kEggAtEnd = 16;    // bit 4: an egg at position 5
+constexpr uint8_t kEggPastEnd = 32;  // an egg moved beyond position 5
 constexpr uint8_t kOnScreenEggs = 0x1F;
 
 constexpr int32_t kClockSettingDelay = 250;
@@ -52,12 +52,13 @@ constexpr TEngineRules kEggRules = {
     .NoAlarmStates = StateSet({0, 2, 3, 6}),
     .QuietStates = StateSet({5, 7}),
     .AlarmSound = 7,
-    .AlarmIndicator = {.Segments = {5, 6, 7, 8},
-                       .Lit = {{{}, {5}, {5, 7}, {6, 8}, {5}}}},
+    .AlarmIndicator = {.Segments = {5, 6, 7, 8}, .Lit = {{{}, {5}, {5, 7}, {6, 8}, {5}}}},
     .Display = kEggClockDisplay,
 };
 
-bool IsLeftChute(int32_t chute) { return chute == 0 || chute == 2; }
+bool IsLeftChute(int32_t chute) {
+  return chute == 0 || chute == 2;
+}
 
 }  // namespace
 
@@ -139,7 +140,9 @@ const std::array<TSegmentInfo, kEggSegmentCount> kEggSegmentMap = {{
     {"miss mark 1 copy", "misses", -1, -1, 3},
 }};
 
-TEggGame::TEggGame() : TLcdGameRecords(kEggRules) { Reset(); }
+TEggGame::TEggGame() : TLcdGameRecords(kEggRules) {
+  Reset();
+}
 
 void TEggGame::Reset() {
   TLcdGameRecords::Reset();
@@ -153,7 +156,9 @@ void TEggGame::Reset() {
   // MissSide, the demonstration's miss frames and MissTiming survive a reset.
 }
 
-int32_t TEggGame::EggLimit() const { return std::min((Score % 100) / 5 + 1, 5); }
+int32_t TEggGame::EggLimit() const {
+  return std::min((Score % 100) / 5 + 1, 5);
+}
 
 int32_t TEggGame::StepDelay() const {
   const int32_t base = GameB == 0 ? 600 : 560;
@@ -470,7 +475,9 @@ bool TEggGame::CornerKey(bool held, bool& latch, TKeyHand hand, uint8_t corner) 
   return true;
 }
 
-bool TEggGame::UpLeftKey() { return CornerKey(KeyUpLeft, MoveLatchUpLeft, TKeyHand::kLeftHand, 0); }
+bool TEggGame::UpLeftKey() {
+  return CornerKey(KeyUpLeft, MoveLatchUpLeft, TKeyHand::kLeftHand, 0);
+}
 
 bool TEggGame::UpRightKey() {
   return CornerKey(KeyUpRight, MoveLatchUpRight, TKeyHand::kRightHand, 1);

@@ -49,17 +49,17 @@ class TEggGame final : public TLcdGameRecords {
   bool BelowEggLimit() const { return CountEggs() < EggLimit(); }
   int32_t CountBusyChutes() const;
 
-  uint8_t Catcher = 0;                 // 0 upper left, 1 upper right, 2 lower left, 3 lower right
-  std::array<uint8_t, 4> Chutes{};     // bit k: an egg at position k + 1
-  uint8_t EmptyChuteSelector = 0;      // Game A: chute 3 - selector gets no eggs
-  bool HalfMissFlag = true;            // the half-miss figure is shown
-  int32_t HalfMissTimer = 5000;        // ms to the next toggle of the figure
-  bool MissSide = true;                // last miss: true left, false right
-  int32_t DemoMissLeft = 0;            // demonstration miss animation frame, 0 none
+  uint8_t Catcher = 0;              // 0 upper left, 1 upper right, 2 lower left, 3 lower right
+  std::array<uint8_t, 4> Chutes{};  // bit k: an egg at position k + 1
+  uint8_t EmptyChuteSelector = 0;   // Game A: chute 3 - selector gets no eggs
+  bool HalfMissFlag = true;         // the half-miss figure is shown
+  int32_t HalfMissTimer = 5000;     // ms to the next toggle of the figure
+  bool MissSide = true;             // last miss: true left, false right
+  int32_t DemoMissLeft = 0;         // demonstration miss animation frame, 0 none
   int32_t DemoMissRight = 0;
-  bool MissBlink = false;              // toggled at every play step
-  int32_t ChuteTurn = 0;               // the chute whose eggs may move now
-  TMissTiming MissTiming{};            // set by the module's Create
+  bool MissBlink = false;    // toggled at every play step
+  int32_t ChuteTurn = 0;     // the chute whose eggs may move now
+  TMissTiming MissTiming{};  // set by the module's Create
 
  private:
   void ClockStateTick();

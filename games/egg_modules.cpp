@@ -13,33 +13,53 @@ constexpr TMissTiming kSpaceFlightMissTiming = {400, 2700, 560, 560, 560, 560, 9
 constexpr int32_t kEggSegments = 74;
 constexpr int32_t kSpaceFlightSegments = 71;
 
-void EG26_Egg_Create() { CreateEngine<TEggGame>().MissTiming = kEggMissTiming; }
-void EG26_Egg_Destroy() { DestroyEngine<TEggGame>(); }
+void EG26_Egg_Create() {
+  CreateEngine<TEggGame>().MissTiming = kEggMissTiming;
+}
+void EG26_Egg_Destroy() {
+  DestroyEngine<TEggGame>();
+}
 void EG26_Egg_Step(TGameKeys keys, int32_t count, uint8_t* segments, SoundNumber& sound) {
   StepEngine<TEggGame>(keys, count, segments, sound, kEggSegments);
 }
-void EG26_Egg_SetTime(int32_t hour, int32_t minute) { SetEngineTime<TEggGame>(hour, minute); }
-void EG26_Egg_ClearMisses() { ClearEngineMisses<TEggGame>(); }
+void EG26_Egg_SetTime(int32_t hour, int32_t minute) {
+  SetEngineTime<TEggGame>(hour, minute);
+}
+void EG26_Egg_ClearMisses() {
+  ClearEngineMisses<TEggGame>();
+}
 
-void IM02_JustYouWait_Create() { CreateEngine<TEggGame>().MissTiming = kEggMissTiming; }
-void IM02_JustYouWait_Destroy() { DestroyEngine<TEggGame>(); }
+void IM02_JustYouWait_Create() {
+  CreateEngine<TEggGame>().MissTiming = kEggMissTiming;
+}
+void IM02_JustYouWait_Destroy() {
+  DestroyEngine<TEggGame>();
+}
 void IM02_JustYouWait_Step(TGameKeys keys, int32_t count, uint8_t* segments, SoundNumber& sound) {
   StepEngine<TEggGame>(keys, count, segments, sound, kEggSegments);
 }
 void IM02_JustYouWait_SetTime(int32_t hour, int32_t minute) {
   SetEngineTime<TEggGame>(hour, minute);
 }
-void IM02_JustYouWait_ClearMisses() { ClearEngineMisses<TEggGame>(); }
+void IM02_JustYouWait_ClearMisses() {
+  ClearEngineMisses<TEggGame>();
+}
 
-void IM50_SpaceFlight_Create() { CreateEngine<TEggGame>().MissTiming = kSpaceFlightMissTiming; }
-void IM50_SpaceFlight_Destroy() { DestroyEngine<TEggGame>(); }
+void IM50_SpaceFlight_Create() {
+  CreateEngine<TEggGame>().MissTiming = kSpaceFlightMissTiming;
+}
+void IM50_SpaceFlight_Destroy() {
+  DestroyEngine<TEggGame>();
+}
 void IM50_SpaceFlight_Step(TGameKeys keys, int32_t count, uint8_t* segments, SoundNumber& sound) {
   StepEngine<TEggGame>(keys, count, segments, sound, kSpaceFlightSegments);
 }
 void IM50_SpaceFlight_SetTime(int32_t hour, int32_t minute) {
   SetEngineTime<TEggGame>(hour, minute);
 }
-void IM50_SpaceFlight_ClearMisses() { ClearEngineMisses<TEggGame>(); }
+void IM50_SpaceFlight_ClearMisses() {
+  ClearEngineMisses<TEggGame>();
+}
 
 }  // namespace
 

@@ -6,11 +6,15 @@
 
 namespace {
 
-int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::clamp(value, low, high); }
+int32_t Clamp(int32_t value, int32_t low, int32_t high) {
+  return std::clamp(value, low, high);
+}
 
 }  // namespace
 
-void TLcdGame::SetMisses(int32_t value) { Misses = Clamp(value, 0, 3); }
+void TLcdGame::SetMisses(int32_t value) {
+  Misses = Clamp(value, 0, 3);
+}
 
 void TLcdGame::Reset() {
   State = 0;
@@ -29,9 +33,13 @@ void TLcdGame::Reset() {
   MoveLatchUpLeft = MoveLatchUpRight = MoveLatchDownLeft = MoveLatchDownRight = false;
 }
 
-void TLcdGame::SetHour(int32_t value) { Hour = Clamp(value, 0, 23); }
+void TLcdGame::SetHour(int32_t value) {
+  Hour = Clamp(value, 0, 23);
+}
 
-void TLcdGame::SetMinute(int32_t value) { Minute = Clamp(value, 0, 59); }
+void TLcdGame::SetMinute(int32_t value) {
+  Minute = Clamp(value, 0, 59);
+}
 
 void TLcdGame::SetKeyFlags(TGameKeys keys, TKeyReading reading) {
   const auto bit = [keys](TGameKeys mask) { return (keys & mask) != 0; };
@@ -136,7 +144,9 @@ void TLcdGame::ShowNumber(int32_t value) {
   DrawDigit(display.Digits[2], value % 10);
 }
 
-void TLcdGame::StepHour() { Hour = (Hour + 1) % 24; }
+void TLcdGame::StepHour() {
+  Hour = (Hour + 1) % 24;
+}
 
 void TLcdGame::StepMinute() {
   Minute = (Minute + 1) % 60;
@@ -277,7 +287,9 @@ bool TLcdGameAlarm::AlarmKey() {
   return true;
 }
 
-bool TLcdGameAlarm::CommonKeys() { return GameAKey() || GameBKey() || TimeKey() || AlarmKey(); }
+bool TLcdGameAlarm::CommonKeys() {
+  return GameAKey() || GameBKey() || TimeKey() || AlarmKey();
+}
 
 TDirectionPress TLcdGameAlarm::DirectionKey(bool held, bool& latch, TKeyHand hand) {
   if (latch) {
@@ -303,7 +315,9 @@ TDirectionPress TLcdGameAlarm::DirectionKey(bool held, bool& latch, TKeyHand han
   return TDirectionPress::kNewPress;
 }
 
-void TLcdGameAlarm::StepAlarmHour() { AlarmHour = (AlarmHour + 1) % 24; }
+void TLcdGameAlarm::StepAlarmHour() {
+  AlarmHour = (AlarmHour + 1) % 24;
+}
 
 void TLcdGameAlarm::StepAlarmMinute() {
   AlarmMinute = (AlarmMinute + 1) % 60;

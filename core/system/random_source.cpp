@@ -32,12 +32,18 @@ int32_t TMersenneRandom::Next(int32_t n) {
   return static_cast<int32_t>(product >> 32);
 }
 
-void SeedRandom(uint32_t seed) { OwnGenerator().Seed(seed); }
+void SeedRandom(uint32_t seed) {
+  OwnGenerator().Seed(seed);
+}
 
-void SetRandomSource(TRandomSource* source) { currentSource = source; }
+void SetRandomSource(TRandomSource* source) {
+  currentSource = source;
+}
 
 TRandomSource& CurrentRandomSource() {
   return currentSource != nullptr ? *currentSource : OwnGenerator();
 }
 
-int32_t Random(int32_t n) { return CurrentRandomSource().Next(n); }
+int32_t Random(int32_t n) {
+  return CurrentRandomSource().Next(n);
+}

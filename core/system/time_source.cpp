@@ -42,12 +42,18 @@ TLocalTime TSystemTimeSource::LocalTime() {
   return result;
 }
 
-void SetTimeSource(TTimeSource* source) { currentSource = source; }
+void SetTimeSource(TTimeSource* source) {
+  currentSource = source;
+}
 
 TTimeSource& CurrentTimeSource() {
   return currentSource != nullptr ? *currentSource : SystemSource();
 }
 
-uint64_t GetTickCount64() { return CurrentTimeSource().TickCount(); }
+uint64_t GetTickCount64() {
+  return CurrentTimeSource().TickCount();
+}
 
-TLocalTime GetLocalTime() { return CurrentTimeSource().LocalTime(); }
+TLocalTime GetLocalTime() {
+  return CurrentTimeSource().LocalTime();
+}

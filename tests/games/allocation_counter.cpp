@@ -23,18 +23,34 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 TAllocationCounter::TAllocationCounter() {
   allocations.store(0);
   counting.fetch_add(1);
 }
 
-TAllocationCounter::~TAllocationCounter() { counting.fetch_sub(1); }
+TAllocationCounter::~TAllocationCounter() {
+  counting.fetch_sub(1);
+}
 
-int64_t TAllocationCounter::Count() const { return allocations.load(); }
+int64_t TAllocationCounter::Count() const {
+  return allocations.load();
+}

@@ -138,8 +138,8 @@ TEST_F(EggEngineTest, ShowsTwelveHourTimeAndClampsSetTime) {
     int32_t Minute;
     const char* Shown;
   };
-  const TCase cases[] = {{0, 0, "12:00 AM"},  {0, 5, "12:05 AM"},  {9, 30, "9:30 AM"},
-                         {11, 59, "11:59 AM"}, {12, 0, "12:00 PM"}, {12, 59, "12:59 PM"},
+  const TCase cases[] = {{0, 0, "12:00 AM"},   {0, 5, "12:05 AM"},   {9, 30, "9:30 AM"},
+                         {11, 59, "11:59 AM"}, {12, 0, "12:00 PM"},  {12, 59, "12:59 PM"},
                          {13, 0, "1:00 PM"},   {23, 59, "11:59 PM"}, {25, -3, "11:00 PM"},
                          {-4, 99, "12:59 AM"}};
   Driver().Step();
@@ -357,9 +357,9 @@ TEST_F(EggEngineTest, EachPlayStepMovesOnlyTheChuteWhoseTurnItIs) {
   const std::vector<SoundNumber> sounds = {PlayStep(), PlayStep(), PlayStep()};
   EXPECT_EQ(sounds, (std::vector<SoundNumber>{3, 1, 3}));
   EXPECT_EQ(Egg().Chutes, (std::array<uint8_t, 4>{2, 0, 4, 0}));
-  EXPECT_TRUE(Lit(23));   // chute 2, position 3
+  EXPECT_TRUE(Lit(23));  // chute 2, position 3
   EXPECT_FALSE(Lit(22));
-  EXPECT_TRUE(Lit(32));   // chute 0, position 2
+  EXPECT_TRUE(Lit(32));  // chute 0, position 2
   EXPECT_FALSE(Lit(31));
 }
 
@@ -370,9 +370,9 @@ TEST_F(EggEngineTest, EggCapAndStepDelayFollowTheScore) {
     int32_t Limit;
     int32_t StepDelay;
   };
-  const TCase cases[] = {{0, 0, 1, 570},   {4, 0, 1, 570},   {5, 0, 2, 540},  {20, 0, 5, 450},
-                         {99, 0, 5, 450},  {100, 0, 1, 568}, {120, 0, 5, 448}, {999, 0, 5, 432},
-                         {0, 1, 1, 530},   {999, 1, 5, 392}};
+  const TCase cases[] = {{0, 0, 1, 570},  {4, 0, 1, 570},   {5, 0, 2, 540},   {20, 0, 5, 450},
+                         {99, 0, 5, 450}, {100, 0, 1, 568}, {120, 0, 5, 448}, {999, 0, 5, 432},
+                         {0, 1, 1, 530},  {999, 1, 5, 392}};
   EnterPlay();
   for (const TCase& c : cases) {
     Egg().Score = c.Score;
@@ -407,10 +407,10 @@ TEST_F(EggEngineTest, GameALeavesOneChuteWithoutEggs) {
     SoundNumber Sound;
   };
   const TCase cases[] = {
-      {0, 0, {1, 1, 0}, {0, 0, 1, 0}, 3},     // chute 3 skipped without a draw
-      {0, 2, {1, 1, 0}, {0, 0, 1, 0}, 3},     // chute 1 skipped
+      {0, 0, {1, 1, 0}, {0, 0, 1, 0}, 3},         // chute 3 skipped without a draw
+      {0, 2, {1, 1, 0}, {0, 0, 1, 0}, 3},         // chute 1 skipped
       {0, 3, {1, 1, 1}, {0, 0, 0, 0}, kNoSound},  // chute 0 skipped, nothing served
-      {1, 0, {0}, {0, 0, 0, 1}, 4},           // Game B serves every chute
+      {1, 0, {0}, {0, 0, 0, 1}, 4},               // Game B serves every chute
   };
   for (const TCase& c : cases) {
     Bind(u"EG26_Egg", 74);
@@ -476,7 +476,7 @@ struct TMissCase {
   std::u16string Module;
   int32_t Segments;
   bool HalfMissFlag;
-  int64_t CountedAt;    // ticks after the play step that found the miss
+  int64_t CountedAt;  // ticks after the play step that found the miss
   int32_t Misses;
   int64_t NextRoundAt;
   std::vector<int64_t> FrameTicks;  // ticks of the four animation frames
@@ -635,6 +635,14 @@ TEST_F(EggEngineTest, BonusAtTwoHundredWithMissesBlinksThemAwayAndResumes) {
   Driver().Step();
   EXPECT_EQ(Egg().Score, 500);
   EXPECT_EQ(Egg().State, 7);
+  // With a half miss, 500 gives the bonus as well.
+  Egg().Score = 499;
+  Egg().Misses = 1;
+  Egg().Chutes = {0, 0, 0, 16};
+  Egg().ChuteTurn = 2;
+  PlayStep();
+  Driver().Step();
+  EXPECT_EQ(Egg().State, 15);
 }
 
 TEST_F(EggEngineTest, ScoreWrapsToZeroAndKeepsNineHundredNinetyNineAsBest) {
@@ -680,8 +688,15 @@ TEST_F(EggEngineTest, ResetKeyFreezesThePictureAndRestartsKeepingTheTiming) {
   EXPECT_EQ(Driver().LitSegments(), AllBut(74, {44, 48, 51, 59, 66}));
 }
 
-TEST_F(EggEngineTest, ClearMissesSetsTheMissCounterToZero) {
+TEST_F(EggEngineTest, SetTimeClampsAndStartsTheMinuteAfreshAndClearMissesClears) {
   EnterPlay();
+  Driver().Run(20);
+  ASSERT_GT(Egg().MilliSecond, 0);
+  Driver().SetTime(25, -3);
+  EXPECT_EQ(Egg().Hour, 23);
+  EXPECT_EQ(Egg().Minute, 0);
+  EXPECT_EQ(Egg().MilliSecond, 0);
+  EXPECT_EQ(Egg().State, 7);
   Egg().Misses = 4;
   Driver().ClearMisses();
   EXPECT_EQ(Egg().Misses, 0);
@@ -696,10 +711,20 @@ TEST_P(EggLongRunTest, KeepsItsInvariants) {
   TModuleDriver driver(module.Name, module.Segments + 6);
   TEggGame& egg = *EngineInstance<TEggGame>;
   std::mt19937 keys(4711);
-  const TGameKeys choices[] = {0,           0,           0,           kKeyUpLeft, kKeyUpRight,
-                               kKeyDownLeft, kKeyDownRight, kKeyUpLeft | kKeyDownRight,
-                               kKeyGameA,   kKeyGameB,   kKeyTime,    kKeyAlarm,
-                               1u << 7,     1u << 8};
+  const TGameKeys choices[] = {0,
+                               0,
+                               0,
+                               kKeyUpLeft,
+                               kKeyUpRight,
+                               kKeyDownLeft,
+                               kKeyDownRight,
+                               kKeyUpLeft | kKeyDownRight,
+                               kKeyGameA,
+                               kKeyGameB,
+                               kKeyTime,
+                               kKeyAlarm,
+                               1u << 7,
+                               1u << 8};
   TGameKeys mask = 0;
   int64_t holdFor = 0;
   std::set<int32_t> statesSeen;

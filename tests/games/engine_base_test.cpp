@@ -64,8 +64,8 @@ TEST(EngineBase, ShowsNumbersWithoutLeadingZeros) {
   const struct {
     int32_t Value;
     const char* Shown;
-  } cases[] = {{0, "0"}, {7, "7"}, {10, "10"}, {42, "42"}, {100, "100"}, {999, "999"},
-               {1000, "1000"}, {1234, "1234"}};
+  } cases[] = {{0, "0"},     {7, "7"},     {10, "10"},     {42, "42"},
+               {100, "100"}, {999, "999"}, {1000, "1000"}, {1234, "1234"}};
   TProbeEngine engine;
   engine.ShowTime(13, 0);
   for (const auto& c : cases) {
@@ -105,7 +105,7 @@ TEST(EngineBase, AlarmPhasesFollowTheDelayRemainder) {
     SoundNumber Sound;
     bool Drawn;
   } cases[] = {
-      {1, 0, true, 500, 0, kNoSound, false}, {1, 1, true, 700, 2, kNoSound, false},
+      {1, 0, true, 500, 0, kNoSound, false},  {1, 1, true, 700, 2, kNoSound, false},
       {1, 1, false, 700, 1, kNoSound, false}, {1, 2, true, 501, 2, kNoSound, true},
       {1, 2, true, 500, 3, 4, true},          {1, 2, true, -30, 3, 4, true},
       {1, 2, true, 1000, 3, 4, true},         {7, 2, true, 100, 3, kNoSound, true},

@@ -46,11 +46,16 @@ TEST(ModuleRegistry, FindsTheEggModulesWithoutAnAutomaticPlayer) {
 }
 
 TEST(ModuleRegistry, EveryFoundModuleHasItsFiveCommonRoutines) {
-  const std::array<std::u16string, 10> names = {
-      u"EG26_Egg",        u"FR27_Fire",      u"OC22_Octopus",
-      u"IM50_SpaceFlight", u"IM50_MerryArithmetics", u"IM23_Autoslalom",
-      u"IM04_MerryCook",  u"IM03_MysteriesOfTheOcean", u"IM02_JustYouWait",
-      u"CE01_Rhythm"};
+  const std::array<std::u16string, 10> names = {u"EG26_Egg",
+                                                u"FR27_Fire",
+                                                u"OC22_Octopus",
+                                                u"IM50_SpaceFlight",
+                                                u"IM50_MerryArithmetics",
+                                                u"IM23_Autoslalom",
+                                                u"IM04_MerryCook",
+                                                u"IM03_MysteriesOfTheOcean",
+                                                u"IM02_JustYouWait",
+                                                u"CE01_Rhythm"};
   for (const std::u16string& name : names) {
     TGameModuleProcs procs = Filled();
     if (FindGameModule(name, procs)) {
@@ -63,9 +68,9 @@ TEST(ModuleRegistry, EveryFoundModuleHasItsFiveCommonRoutines) {
 }
 
 TEST(ModuleRegistry, RefusesAnythingButTheExactName) {
-  const std::vector<std::u16string> names = {
-      u"eg26_egg", u"EG26_Egg ", u" EG26_Egg", u"EG26_Eg", u"EG26_Egg\0"s, u"", u"Egg",
-      u"IM50_Spaceflight", u"\uFF25G26_Egg"};
+  const std::vector<std::u16string> names = {u"eg26_egg", u"EG26_Egg ",        u" EG26_Egg",
+                                             u"EG26_Eg",  u"EG26_Egg\0"s,      u"",
+                                             u"Egg",      u"IM50_Spaceflight", u"\uFF25G26_Egg"};
   for (const std::u16string& name : names) {
     TGameModuleProcs procs = Filled();
     EXPECT_FALSE(FindGameModule(name, procs));
@@ -81,8 +86,8 @@ TEST(ModuleRegistry, StepWritesTheSmallerOfCountAndTheModulesSegments) {
     int32_t Written;
   };
   const TCase cases[] = {
-      {u"EG26_Egg", -1, 0},         {u"EG26_Egg", 0, 0},          {u"EG26_Egg", 5, 5},
-      {u"EG26_Egg", 74, 74},        {u"EG26_Egg", 82, 74},        {u"IM02_JustYouWait", 90, 74},
+      {u"EG26_Egg", -1, 0},          {u"EG26_Egg", 0, 0},           {u"EG26_Egg", 5, 5},
+      {u"EG26_Egg", 74, 74},         {u"EG26_Egg", 82, 74},         {u"IM02_JustYouWait", 90, 74},
       {u"IM50_SpaceFlight", 74, 71}, {u"IM50_SpaceFlight", 70, 70},
   };
   for (const TCase& c : cases) {

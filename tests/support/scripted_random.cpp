@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-TScriptedRandom::TScriptedRandom() { SetRandomSource(this); }
+TScriptedRandom::TScriptedRandom() {
+  SetRandomSource(this);
+}
 
 TScriptedRandom::~TScriptedRandom() {
   SetRandomSource(nullptr);
@@ -34,8 +36,7 @@ int32_t TScriptedRandom::Next(int32_t n) {
   } else if (fallback_) {
     draw = *fallback_;
   } else {
-    ADD_FAILURE() << "unexpected draw Random(" << n << ") after " << calls_.size() - 1
-                  << " draws";
+    ADD_FAILURE() << "unexpected draw Random(" << n << ") after " << calls_.size() - 1 << " draws";
     return 0;
   }
   EXPECT_EQ(draw.N, n) << "draw number " << calls_.size() << " asked for the wrong range";
@@ -47,7 +48,9 @@ TCheckedRandom::TCheckedRandom(uint32_t seed, std::vector<int32_t> allowedArgume
   SetRandomSource(this);
 }
 
-TCheckedRandom::~TCheckedRandom() { SetRandomSource(nullptr); }
+TCheckedRandom::~TCheckedRandom() {
+  SetRandomSource(nullptr);
+}
 
 int32_t TCheckedRandom::Next(int32_t n) {
   ++draws_;
