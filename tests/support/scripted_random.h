@@ -28,7 +28,8 @@ class TScriptedRandom final : public TRandomSource {
 
   int32_t Next(int32_t n) override;
 
-  // Every argument asked for so far.
+  // Every argument asked for so far (recording allocates: tests that count
+  // allocations use TCheckedRandom).
   const std::vector<int32_t>& Calls() const { return calls_; }
   size_t Pending() const { return queue_.size(); }
 
