@@ -222,9 +222,6 @@ struct TTables {
   bool FixedBuilt;
 };
 
-// Results of the block steps.
-enum class TStep { Ok, Failed };
-
 class TInflater {
  public:
   TInflater(bool deflate64, TDeflateInput& input, TBaseStream& dest, uint8_t* buffer, TTables& tables,
@@ -285,10 +282,10 @@ class TInflater {
   }
   bool CopyMatch(int32_t length, int32_t distance);
 
-  TStep StoredBlock();
-  TStep FixedBlock();
-  TStep DynamicBlock();
-  TStep DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist);
+  bool StoredBlock();
+  bool FixedBlock();
+  bool DynamicBlock();
+  bool DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist);
   bool DecodeEntry(const uint32_t* table, int32_t rootBits, uint32_t& entry);
   bool SlowSymbol(const uint32_t* litLen, const uint32_t* dist, bool& endOfBlock);
 
@@ -392,52 +389,52 @@ bool TInflater::BlockLoop() {
   for (;;) {
     uint32_t header = 0;
     if (!GetBits(3, header)) return false;
-    TStep step = TStep::Failed;
+    bool ok = false;
     switch (header >> 1) {
       case 0:
-        step = StoredBlock();
+        ok = StoredBlock();
         break;
       case 1:
-        step = FixedBlock();
+        ok = FixedBlock();
         break;
       case 2:
-        step = DynamicBlock();
+        ok = DynamicBlock();
         break;
       default:
-        return false;
+        break;  // block type 3
     }
-    if (step != TStep::Ok) return false;
+    if (!ok) return false;
     if ((header & 1) != 0) return true;
   }
 }
 
-TStep TInflater::StoredBlock() {
+bool TInflater::StoredBlock() {
   DropBits(bitCount_ & 7);
   uint32_t length = 0;
   uint32_t check = 0;
-  if (!GetBits(16, length) || !GetBits(16, check)) return TStep::Failed;
-  if (check != (length ^ 0xFFFF)) return TStep::Failed;
+  if (!GetBits(16, length) || !GetBits(16, check)) return false;
+  if (check != (length ^ 0xFFFF)) return false;
   while (length > 0 && bitCount_ >= 8) {
-    if (!PutByte(static_cast<uint8_t>(bitBuf_))) return TStep::Failed;
+    if (!PutByte(static_cast<uint8_t>(bitBuf_))) return false;
     DropBits(8);
     --length;
   }
-  if (length == 0) return TStep::Ok;
+  if (length == 0) return true;
   // The bit buffer is empty now; take whole bytes straight from the input.
   bitBuf_ = 0;
   while (length > 0) {
-    if (inPtr_ == inEnd_ && !ReloadInput()) return TStep::Failed;
-    if (out_ == outStop_ && !Advance()) return TStep::Failed;
+    if (inPtr_ == inEnd_ && !ReloadInput()) return false;
+    if (out_ == outStop_ && !Advance()) return false;
     const int64_t n = Int64Min(Int64Min(length, inEnd_ - inPtr_), outStop_ - out_);
     std::memcpy(out_, inPtr_, static_cast<size_t>(n));
     out_ += n;
     inPtr_ += n;
     length -= static_cast<uint32_t>(n);
   }
-  return TStep::Ok;
+  return true;
 }
 
-TStep TInflater::FixedBlock() {
+bool TInflater::FixedBlock() {
   if (!tables_.FixedBuilt) {
     uint8_t lengths[kMaxLitLenSymbols + kMaxDistSymbols];
     for (int32_t s = 0; s < 144; ++s) lengths[s] = 8;
@@ -455,11 +452,11 @@ TStep TInflater::FixedBlock() {
   return DecodeHuffmanCodes(tables_.FixedLitLen, tables_.FixedDist);
 }
 
-TStep TInflater::DynamicBlock() {
+bool TInflater::DynamicBlock() {
   uint32_t hlit = 0;
   uint32_t hdist = 0;
   uint32_t hclen = 0;
-  if (!GetBits(5, hlit) || !GetBits(5, hdist) || !GetBits(4, hclen)) return TStep::Failed;
+  if (!GetBits(5, hlit) || !GetBits(5, hdist) || !GetBits(4, hclen)) return false;
   const int32_t litCount = static_cast<int32_t>(hlit) + 257;
   const int32_t distCount = static_cast<int32_t>(hdist) + 1;
   const int32_t codeLengthCount = static_cast<int32_t>(hclen) + 4;
@@ -467,13 +464,13 @@ TStep TInflater::DynamicBlock() {
   uint8_t codeLengthLengths[kCodeLengthSymbols] = {};
   for (int32_t i = 0; i < codeLengthCount; ++i) {
     uint32_t len = 0;
-    if (!GetBits(3, len)) return TStep::Failed;
+    if (!GetBits(3, len)) return false;
     codeLengthLengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(len);
   }
   const TBuiltTable clBuilt =
       BuildHuffmanTable(codeLengthLengths, kCodeLengthSymbols, TAlphabet::CodeLength, deflate64_,
                         tables_.CodeLength, kCodeLengthRootBits, kCodeLengthTableSize);
-  if (clBuilt.Empty || clBuilt.Result != TBuildResult::Complete) return TStep::Failed;
+  if (clBuilt.Empty || clBuilt.Result != TBuildResult::Complete) return false;
 
   uint8_t lengths[kMaxLitLenSymbols + kMaxDistSymbols];
   const int32_t total = litCount + distCount;
@@ -483,7 +480,7 @@ TStep TInflater::DynamicBlock() {
     EnsureBits(kCodeLengthRootBits + 7);
     const uint32_t entry = tables_.CodeLength[PeekBits(kCodeLengthRootBits)];
     if ((entry & kLiteralFlag) == 0 || !DropBits(static_cast<int32_t>(EntryBits(entry)))) {
-      return TStep::Failed;
+      return false;
     }
     const uint32_t symbol = EntryValue(entry);
     if (symbol < 16) {
@@ -494,17 +491,17 @@ TStep TInflater::DynamicBlock() {
     uint32_t repeat = 0;
     uint8_t value = 0;
     if (symbol == 16) {
-      if (!GetBits(2, repeat)) return TStep::Failed;
+      if (!GetBits(2, repeat)) return false;
       repeat += 3;
       value = previous;
     } else if (symbol == 17) {
-      if (!GetBits(3, repeat)) return TStep::Failed;
+      if (!GetBits(3, repeat)) return false;
       repeat += 3;
     } else {
-      if (!GetBits(7, repeat)) return TStep::Failed;
+      if (!GetBits(7, repeat)) return false;
       repeat += 11;
     }
-    if (static_cast<int32_t>(repeat) > total - filled) return TStep::Failed;
+    if (static_cast<int32_t>(repeat) > total - filled) return false;
     std::memset(lengths + filled, value, repeat);
     filled += static_cast<int32_t>(repeat);
     previous = value;
@@ -512,12 +509,12 @@ TStep TInflater::DynamicBlock() {
 
   const TBuiltTable litBuilt = BuildHuffmanTable(lengths, litCount, TAlphabet::LitLen, deflate64_,
                                                  tables_.LitLen, kLitLenRootBits, kLitLenTableSize);
-  if (litBuilt.Empty || litBuilt.Result != TBuildResult::Complete) return TStep::Failed;
+  if (litBuilt.Empty || litBuilt.Result != TBuildResult::Complete) return false;
   // Incomplete distance codes and none at all are accepted; an unassigned or
   // missing code fails when it is met.
   const TBuiltTable distBuilt = BuildHuffmanTable(lengths + litCount, distCount, TAlphabet::Distance,
                                                   deflate64_, tables_.Dist, kDistRootBits, kDistTableSize);
-  if (distBuilt.Result == TBuildResult::BadLengths) return TStep::Failed;
+  if (distBuilt.Result == TBuildResult::BadLengths) return false;
   return DecodeHuffmanCodes(tables_.LitLen, tables_.Dist);
 }
 
@@ -553,7 +550,7 @@ bool TInflater::SlowSymbol(const uint32_t* litLen, const uint32_t* dist, bool& e
   return CopyMatch(length, static_cast<int32_t>(EntryValue(entry) + extra));
 }
 
-TStep TInflater::DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist) {
+bool TInflater::DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist) {
   constexpr uint64_t kLitLenMask = (1u << kLitLenRootBits) - 1;
   constexpr uint64_t kDistMask = (1u << kDistRootBits) - 1;
   for (;;) {
@@ -653,7 +650,7 @@ TStep TInflater::DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist
         bitBuf_ = bitBuf;
         bitCount_ = static_cast<int32_t>(bitCount);
         stored = true;
-        if (!CopyMatch(static_cast<int32_t>(length), static_cast<int32_t>(distance))) return TStep::Failed;
+        if (!CopyMatch(static_cast<int32_t>(length), static_cast<int32_t>(distance))) return false;
         break;
       }
       uint8_t* dst = out;
@@ -694,14 +691,14 @@ TStep TInflater::DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist
       bitBuf_ = bitBuf;
       bitCount_ = static_cast<int32_t>(bitCount);
     }
-    if (bad) return TStep::Failed;
-    if (endOfBlock) return TStep::Ok;
+    if (bad) return false;
+    if (endOfBlock) return true;
     if (inEnd_ - inPtr_ >= kFastInputMargin && outStop_ - out_ >= kFastOutputMargin) continue;
     // Near the end of the input buffer or of an output chunk: one symbol at a
     // time with every check.
     bool slowEnd = false;
-    if (!SlowSymbol(litLen, dist, slowEnd)) return TStep::Failed;
-    if (slowEnd) return TStep::Ok;
+    if (!SlowSymbol(litLen, dist, slowEnd)) return false;
+    if (slowEnd) return true;
   }
 }
 

@@ -1,0 +1,120 @@
+// Decodes arbitrary bytes as Deflate or Deflate64 (the first byte picks the
+// variant and how the source splits its reads), with the output capped.
+// Plain Deflate is also checked against zlib: what zlib decodes, we must
+// decode to the same bytes.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/streams/base_stream.h"
+#include "core/zip/deflate.h"
+
+namespace {
+
+constexpr int64_t kOutputCap = int64_t{4} << 20;
+
+class TSpanSource final : public TBaseStream {
+ public:
+  TSpanSource(const uint8_t* data, int64_t size, int32_t chunk) : data_(data), size_(size), chunk_(chunk) {}
+  int32_t Read(void* buffer, int32_t count) override {
+    int64_t n = std::min<int64_t>(count, size_ - position_);
+    if (chunk_ > 0) n = std::min<int64_t>(n, chunk_);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
+    position_ += n;
+    return static_cast<int32_t>(n);
+  }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  bool Seek(int64_t, uint8_t) override { return false; }
+  bool GetPosition(int64_t& position) override {
+    position = position_;
+    return true;
+  }
+  bool SetPosition(int64_t) override { return false; }
+  bool GetSize(int64_t& size) override {
+    size = size_;
+    return true;
+  }
+  bool SetSize(int64_t) override { return false; }
+  int64_t Position() const { return position_; }
+
+ private:
+  const uint8_t* data_;
+  int64_t size_;
+  int32_t chunk_;
+  int64_t position_ = 0;
+};
+
+class TVectorSink final : public TBaseStream {
+ public:
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void* buffer, int32_t count) override {
+    if (count <= 0) return 0;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    data.insert(data.end(), bytes, bytes + count);
+    return count;
+  }
+  bool Seek(int64_t, uint8_t) override { return false; }
+  bool GetPosition(int64_t& position) override {
+    position = static_cast<int64_t>(data.size());
+    return true;
+  }
+  bool SetPosition(int64_t) override { return false; }
+  bool GetSize(int64_t& size) override {
+    size = static_cast<int64_t>(data.size());
+    return true;
+  }
+  bool SetSize(int64_t) override { return false; }
+  std::vector<uint8_t> data;
+};
+
+bool ZlibInflate(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  out.clear();
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = static_cast<uInt>(size);
+  uint8_t chunk[65536];
+  int rc = Z_OK;
+  while (rc == Z_OK && static_cast<int64_t>(out.size()) <= kOutputCap) {
+    z.next_out = chunk;
+    z.avail_out = sizeof(chunk);
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.insert(out.end(), chunk, chunk + (sizeof(chunk) - z.avail_out));
+    if (rc == Z_BUF_ERROR || (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0)) break;
+  }
+  inflateEnd(&z);
+  return rc == Z_STREAM_END && static_cast<int64_t>(out.size()) <= kOutputCap;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const bool deflate64 = (data[0] & 1) != 0;
+  static const int32_t kChunks[] = {0, 1, 7, 4096};
+  const int32_t chunk = kChunks[(data[0] >> 1) & 3];
+  const uint8_t* stream = data + 1;
+  const int64_t streamSize = static_cast<int64_t>(size - 1);
+
+  TSpanSource source(stream, streamSize, chunk);
+  TVectorSink sink;
+  TDeflateInput input{};
+  bool ok = DeflateInputInit(source, input, streamSize);
+  if (ok) ok = InflateEntry(deflate64, input, sink, kOutputCap);
+  DeflateInputFree(input);
+  if (source.Position() > streamSize || static_cast<int64_t>(sink.data.size()) > kOutputCap) abort();
+
+  if (!deflate64 && streamSize > 0) {
+    std::vector<uint8_t> reference;
+    if (ZlibInflate(stream, static_cast<size_t>(streamSize), reference) && (!ok || reference != sink.data)) {
+      abort();
+    }
+  }
+  return 0;
+}
