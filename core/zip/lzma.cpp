@@ -457,8 +457,13 @@ bool DecodeLzmaEntry(TBaseStream& source, TBaseStream& dest, int64_t compressedS
   // The header and the stream lie inside the entry's compressed bytes.
   if (compressedSize < kHeaderSize) return false;
   if (uncompressedSize > kMaxEntrySize) return false;
+  // Read in a loop, so that a source serving short reads works too.
   uint8_t header[kHeaderSize];
-  if (!ReadExact(source, header, kHeaderSize)) return false;
+  for (int32_t got = 0; got < kHeaderSize;) {
+    const int32_t n = source.Read(header + got, kHeaderSize - got);
+    if (n <= 0) return false;
+    got += n;
+  }
   // No distance reaches beyond the output, so the window never needs to be
   // larger than the entry.
   const int32_t limit = static_cast<int32_t>(std::max<int64_t>(uncompressedSize, 0));

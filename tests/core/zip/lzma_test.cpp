@@ -461,14 +461,19 @@ TEST(LzmaDecoderTest, NeverReadsPastTheCompressedSize) {
   TBytes payload = ZipForm(PropsOf(opts), ReferenceEncode(data, opts, true));
   const size_t size = payload.size();
   payload.insert(payload.end(), 5000, 0xA5);  // the next record of the pack
-  TFakeStream source(payload);
-  source.SetReadChunk(333);
-  TMemoryDataStream dest;
-  EXPECT_TRUE(DecodeLzmaEntry(source, dest, static_cast<int64_t>(size), static_cast<int64_t>(data.size())));
-  EXPECT_LE(source.Position(), static_cast<int64_t>(size));
-  EXPECT_EQ(dest.Size(), static_cast<int32_t>(data.size()));
+  // Sources that serve short reads, as a pipe would, change nothing.
+  for (const int32_t chunk : {0, 1, 7, 333}) {
+    SCOPED_TRACE(testing::Message() << "reads of at most " << chunk);
+    TFakeStream source(payload);
+    source.SetReadChunk(chunk);
+    TMemoryDataStream dest;
+    EXPECT_TRUE(DecodeLzmaEntry(source, dest, static_cast<int64_t>(size), static_cast<int64_t>(data.size())));
+    EXPECT_LE(source.Position(), static_cast<int64_t>(size));
+    EXPECT_TRUE(TBytes(dest.Data(), dest.Data() + dest.Size()) == data);
+  }
   // Below 9 bytes not even the header is read.
   TFakeStream small(payload);
+  TMemoryDataStream dest;
   EXPECT_FALSE(DecodeLzmaEntry(small, dest, 8, 100));
   EXPECT_EQ(small.Position(), 0);
 }
