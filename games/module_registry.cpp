@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "games/egg_modules.h"
+#include "games/fire_modules.h"
 #include "games/game_module.h"
+#include "games/octopus_modules.h"
+#include "games/rhythm_modules.h"
 
 namespace {
 
@@ -16,15 +19,15 @@ struct TModuleRow {
 
 const std::array<TModuleRow, 10> kModuleRows = {{
     {u"EG26_Egg", &EG26_Egg_Procs},
-    {u"FR27_Fire", nullptr},
-    {u"OC22_Octopus", nullptr},
+    {u"FR27_Fire", &FR27_Fire_Procs},
+    {u"OC22_Octopus", &OC22_Octopus_Procs},
     {u"IM50_SpaceFlight", &IM50_SpaceFlight_Procs},
     {u"IM50_MerryArithmetics", nullptr},
     {u"IM23_Autoslalom", nullptr},
     {u"IM04_MerryCook", nullptr},
-    {u"IM03_MysteriesOfTheOcean", nullptr},
+    {u"IM03_MysteriesOfTheOcean", &IM03_MysteriesOfTheOcean_Procs},
     {u"IM02_JustYouWait", &IM02_JustYouWait_Procs},
-    {u"CE01_Rhythm", nullptr},
+    {u"CE01_Rhythm", &CE01_Rhythm_Procs},
 }};
 
 }  // namespace
