@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg-dev libbz2-dev liblzma-dev
   zip unzip 7zip python3
+  libcairo2-dev libzip-dev fonts-dejavu-core imagemagick libjpeg-turbo-progs
 )
 
 install_missing() {
