@@ -159,8 +159,10 @@ class TUnpositionedSource : public TBaseStream {
   explicit TUnpositionedSource(Bytes data) : data_(std::move(data)) {}
   int32_t Read(void* buffer, int32_t count) override {
     const auto n = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), data_.size() - pos_));
-    std::memcpy(buffer, data_.data() + pos_, static_cast<size_t>(n));
-    pos_ += static_cast<size_t>(n);
+    if (n > 0) {
+      std::memcpy(buffer, data_.data() + pos_, static_cast<size_t>(n));
+      pos_ += static_cast<size_t>(n);
+    }
     return n;
   }
   int32_t Write(const void*, int32_t) override { return 0; }
