@@ -3,7 +3,7 @@
 // picture: system files read at run time where they exist, generated data
 // otherwise.
 //
-// Usage: bzip2_bench [repetitions]
+// Usage: bzip2_bench [repetitions] [corpus name part]
 #include <bzlib.h>
 
 #include <algorithm>
@@ -204,6 +204,7 @@ double TimeReference(const TEntry& entry, TBytes& output) {
 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string only = argc > 2 ? argv[2] : "";
 
   TBytes text = SystemFiles(
       "/usr/include/c++", [](const std::filesystem::path& p) { return p.extension() != ".gch"; }, 8 << 20);
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
   double referenceTotal = 0;
   size_t plainTotal = 0;
   for (const TEntry& entry : entries) {
+    if (entry.kind.find(only) == std::string::npos) continue;
     TBytes output(entry.plain.size() + 65536);
     double ours = 1e30;
     double reference = 1e30;

@@ -391,6 +391,125 @@ TBlockResult DecodeBlockHeader(TState& s) {
   return TBlockResult::kBlock;
 }
 
+// The walk through the links is a chain of dependent loads, one per byte,
+// so a single walk waits on memory at every step. The chain is cut at up to
+// kBZip2Walkers marked entries and the pieces are walked side by side, each
+// until it runs into a mark; where each piece ended puts them in order. Links
+// that form more than one cycle (a block that repeats itself) are walked
+// plainly from the start, as the format defines.
+void WalkLinks(TState& s) {
+  constexpr uint32_t kMark = 0x80000000u;
+  constexpr uint16_t kNoChunk = 0xFFFF;
+  uint32_t* const links = s.Links.get();
+  uint8_t* const pool = s.Walked.get();
+  const auto n = static_cast<uint32_t>(s.BlockLength);
+  const uint32_t first = links[s.OriginPointer] >> 8;
+  s.LinkPos = first;
+
+  const auto walkers = static_cast<int32_t>(
+      std::clamp<uint32_t>(n / (4 * kBZip2ChunkSize), 1, kBZip2Walkers));
+  uint32_t start[kBZip2Walkers];
+  int32_t count = 0;
+  start[count++] = first;
+  for (int32_t j = 1; j < walkers; ++j) {
+    const auto row = static_cast<uint32_t>(uint64_t{n} * static_cast<uint32_t>(j) / static_cast<uint32_t>(walkers));
+    if (row != first) {
+      start[count++] = row;
+    }
+  }
+  for (int32_t w = 0; w < count; ++w) {
+    links[start[w]] |= kMark;
+  }
+
+  uint32_t pos[kBZip2Walkers];
+  uint8_t* out[kBZip2Walkers];
+  uint8_t* outEnd[kBZip2Walkers];
+  uint16_t head[kBZip2Walkers];
+  uint16_t chunk[kBZip2Walkers];
+  uint32_t endRow[kBZip2Walkers];
+  int32_t active[kBZip2Walkers];
+  uint16_t nextChunk[kBZip2MaxChunks];
+  uint16_t fill[kBZip2MaxChunks];
+  int32_t freeChunk = 0;
+  for (int32_t w = 0; w < count; ++w) {
+    chunk[w] = head[w] = static_cast<uint16_t>(freeChunk++);
+    out[w] = pool + chunk[w] * kBZip2ChunkSize;
+    outEnd[w] = out[w] + kBZip2ChunkSize;
+    const uint32_t entry = links[start[w]] & ~kMark;
+    *out[w]++ = static_cast<uint8_t>(entry);
+    pos[w] = entry >> 8;
+    active[w] = w;
+  }
+  // Every entry is visited at most once over all walks, so this ends and
+  // the chunks suffice.
+  int32_t activeCount = count;
+  while (activeCount > 0) {
+    for (int32_t a = 0; a < activeCount;) {
+      const int32_t w = active[a];
+      const uint32_t entry = links[pos[w]];
+      if ((entry & kMark) != 0) {
+        endRow[w] = pos[w];
+        fill[chunk[w]] = static_cast<uint16_t>(out[w] - (pool + chunk[w] * kBZip2ChunkSize));
+        nextChunk[chunk[w]] = kNoChunk;
+        active[a] = active[--activeCount];
+        continue;
+      }
+      if (out[w] == outEnd[w]) {
+        fill[chunk[w]] = kBZip2ChunkSize;
+        const auto next = static_cast<uint16_t>(freeChunk++);
+        nextChunk[chunk[w]] = next;
+        chunk[w] = next;
+        out[w] = pool + next * kBZip2ChunkSize;
+        outEnd[w] = out[w] + kBZip2ChunkSize;
+      }
+      *out[w]++ = static_cast<uint8_t>(entry);
+      pos[w] = entry >> 8;
+      ++a;
+    }
+  }
+  for (int32_t w = 0; w < count; ++w) {
+    links[start[w]] &= ~kMark;
+  }
+
+  // From the first piece, each one is followed by the piece whose start it
+  // ran into, until the first comes round again.
+  uint32_t total = 0;
+  int32_t chunks = 0;
+  int32_t w = 0;
+  for (int32_t visited = 0; visited < count; ++visited) {
+    for (uint16_t c = head[w]; c != kNoChunk; c = nextChunk[c]) {
+      s.ChunkOrder[chunks] = c;
+      s.ChunkFill[chunks++] = fill[c];
+      total += fill[c];
+    }
+    int32_t next = 0;
+    while (next < count && start[next] != endRow[w]) {
+      ++next;
+    }
+    if (next == 0 || next == count) {
+      break;
+    }
+    w = next;
+  }
+  if (total == n) {
+    s.ChunkCount = chunks;
+    return;
+  }
+
+  ++s.PlainWalkCount;
+  uint32_t p = first;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t entry = links[p];
+    pool[i] = static_cast<uint8_t>(entry);
+    p = entry >> 8;
+  }
+  s.ChunkCount = static_cast<int32_t>((n + kBZip2ChunkSize - 1) / kBZip2ChunkSize);
+  for (int32_t c = 0; c < s.ChunkCount; ++c) {
+    s.ChunkOrder[c] = static_cast<uint16_t>(c);
+    s.ChunkFill[c] = static_cast<uint16_t>(std::min<uint32_t>(kBZip2ChunkSize, n - static_cast<uint32_t>(c) * kBZip2ChunkSize));
+  }
+}
+
 TBlockResult DecodeBlock(TState& s) {
   TBlockResult result = DecodeBlockHeader(s);
   if (result != TBlockResult::kBlock) {
@@ -415,8 +534,11 @@ TBlockResult DecodeBlock(TState& s) {
     links[start[links[i] & 0xFF]++] |= i << 8;
   }
 
-  s.LinkPos = links[s.OriginPointer] >> 8;
+  WalkLinks(s);
   s.BytesLeft = s.BlockLength;
+  s.ChunkIndex = 0;
+  s.WalkPos = s.Walked.get() + s.ChunkOrder[0] * kBZip2ChunkSize;
+  s.WalkEnd = s.WalkPos + s.ChunkFill[0];
   s.LastByte = -1;
   s.Repeat = 0;
   s.RandCountdown = 0;
@@ -449,58 +571,69 @@ bool FinishBlock(TState& s) {
   return true;
 }
 
-// Walks the link array into out, expanding four equal bytes and a count.
-// Hot loop: one dependent load per byte, so the rest is kept to a compare
-// or two; the CRC is taken over the output afterwards.
+// Expands the walked bytes into out: four equal bytes and a count byte
+// give the four and count more; randomised blocks flip bytes first.
+// Hot loop over bytes already in order, so a compare or two per byte; the
+// CRC is taken over the output afterwards.
 template <bool kRandomised>
-uint8_t* WalkBlock(TState& s, uint8_t* out, uint8_t* const end) {
-  const uint32_t* const links = s.Links.get();
-  uint32_t pos = s.LinkPos;
-  int32_t left = s.BytesLeft;
+uint8_t* ExpandBlock(TState& s, uint8_t* out, uint8_t* const end) {
+  const uint8_t* in = s.WalkPos;
+  const uint8_t* inEnd = s.WalkEnd;
   int32_t last = s.LastByte;
   int32_t repeat = s.Repeat;
   int32_t countdown = s.RandCountdown;
   int32_t randIndex = s.RandIndex;
-  while (left > 0 && out < end) {
-    const uint32_t entry = links[pos];
-    pos = entry >> 8;
-    --left;
-    auto b = static_cast<int32_t>(entry & 0xFF);
-    if constexpr (kRandomised) {
-      if (countdown == 0) {
-        countdown = kBZip2RandomNumbers[randIndex];
-        randIndex = (randIndex + 1) & 511;
+  while (out < end) {
+    if (in == inEnd) {
+      if (s.ChunkIndex + 1 >= s.ChunkCount) {
+        s.BytesLeft = 0;
+        break;
       }
-      --countdown;
-      if (countdown == 1) {
-        b ^= 1;
-      }
-    }
-    if (repeat == 4) {
-      // b counts further copies of the four bytes before it.
-      const auto runByte = static_cast<uint8_t>(last);
-      const auto room = static_cast<int32_t>(end - out);
-      const int32_t n = std::min(b, room);
-      std::memset(out, runByte, static_cast<size_t>(n));
-      out += n;
-      if (b > room) {
-        s.RunLeft = b - room;
-        s.RunByte = runByte;
-      }
-      repeat = 0;
-      last = -1;
+      ++s.ChunkIndex;
+      in = s.Walked.get() + s.ChunkOrder[s.ChunkIndex] * kBZip2ChunkSize;
+      inEnd = in + s.ChunkFill[s.ChunkIndex];
       continue;
     }
-    if (b == last) {
-      ++repeat;
-    } else {
-      last = b;
-      repeat = 1;
+    const uint8_t* const segmentStart = in;
+    while (in < inEnd && out < end) {
+      int32_t b = *in++;
+      if constexpr (kRandomised) {
+        if (countdown == 0) {
+          countdown = kBZip2RandomNumbers[randIndex];
+          randIndex = (randIndex + 1) & 511;
+        }
+        --countdown;
+        if (countdown == 1) {
+          b ^= 1;
+        }
+      }
+      if (repeat == 4) {
+        // b counts further copies of the four bytes before it.
+        const auto runByte = static_cast<uint8_t>(last);
+        const auto room = static_cast<int32_t>(end - out);
+        const int32_t n = std::min(b, room);
+        std::memset(out, runByte, static_cast<size_t>(n));
+        out += n;
+        if (b > room) {
+          s.RunLeft = b - room;
+          s.RunByte = runByte;
+        }
+        repeat = 0;
+        last = -1;
+        continue;
+      }
+      if (b == last) {
+        ++repeat;
+      } else {
+        last = b;
+        repeat = 1;
+      }
+      *out++ = static_cast<uint8_t>(b);
     }
-    *out++ = static_cast<uint8_t>(b);
+    s.BytesLeft -= static_cast<int32_t>(in - segmentStart);
   }
-  s.LinkPos = pos;
-  s.BytesLeft = left;
+  s.WalkPos = in;
+  s.WalkEnd = inEnd;
   s.LastByte = last;
   s.Repeat = repeat;
   s.RandCountdown = countdown;
@@ -534,6 +667,7 @@ uint32_t RotateLeft32(uint32_t value, int32_t count) {
 
 bool BZip2Open(TBZip2DecoderState& s, TBaseStream& source, bool verify) {
   s.Links.reset();
+  s.Walked.reset();
   s.Source = &source;
   s.Verify = verify;
   s.StoredBlockCrc = s.StoredStreamCrc = s.BlockCrc = s.StreamCrc = 0;
@@ -547,7 +681,7 @@ bool BZip2Open(TBZip2DecoderState& s, TBaseStream& source, bool verify) {
   s.LinkPos = 0;
   s.BytesLeft = -1;
   s.OriginPointer = 0;
-  s.BlockCount = s.RandomisedBlockCount = 0;
+  s.BlockCount = s.RandomisedBlockCount = s.PlainWalkCount = 0;
   s.BitBuffer = 0;
   s.BitsLeft = s.PhantomBits = 0;
   s.InputFailed = false;
@@ -568,6 +702,12 @@ bool BZip2Open(TBZip2DecoderState& s, TBaseStream& source, bool verify) {
     return false;
   }
   s.Links.reset(links);
+  uint8_t* walked = nullptr;
+  const int32_t chunks = (s.BlockSizeDigit * kBZip2BlockUnit + kBZip2ChunkSize - 1) / kBZip2ChunkSize;
+  if (!TryGetMem(walked, (chunks + kBZip2Walkers) * kBZip2ChunkSize)) {
+    return false;
+  }
+  s.Walked.reset(walked);
   int64_t position = 0;
   s.BulkInput = source.GetPosition(position);
   return true;
@@ -591,7 +731,7 @@ int32_t BZip2Read(TBZip2DecoderState& s, void* buffer, int32_t count) {
       continue;
     }
     if (s.BytesLeft > 0) {
-      out = s.Randomised ? WalkBlock<true>(s, out, end) : WalkBlock<false>(s, out, end);
+      out = s.Randomised ? ExpandBlock<true>(s, out, end) : ExpandBlock<false>(s, out, end);
       continue;
     }
     if (s.BytesLeft == 0) {

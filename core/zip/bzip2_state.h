@@ -17,6 +17,12 @@ inline constexpr int32_t kBZip2BlockUnit = 100000;
 // Codes up to this many bits are found with one table look-up.
 inline constexpr int32_t kBZip2FastBits = 10;
 inline constexpr int32_t kBZip2InputSize = 4096;
+// The inverse sort runs as this many walks at once, each into chunks of
+// kBZip2ChunkSize bytes.
+inline constexpr int32_t kBZip2Walkers = 32;
+inline constexpr int32_t kBZip2ChunkSize = 4032;
+inline constexpr int32_t kBZip2MaxChunks =
+    (9 * kBZip2BlockUnit + kBZip2ChunkSize - 1) / kBZip2ChunkSize + kBZip2Walkers;
 
 // One coding table in the canonical form of the format.
 struct TBZip2HuffmanTable {
@@ -49,6 +55,16 @@ struct TBZip2DecoderState {
   std::unique_ptr<uint32_t[], TBufferDeleter> Links;
   int32_t BlockLength = 0;
 
+  // The bytes of the walk through Links, in chunks; ChunkOrder lists them in
+  // output order and ChunkFill gives their lengths.
+  std::unique_ptr<uint8_t[], TBufferDeleter> Walked;
+  int32_t ChunkCount = 0;
+  int32_t ChunkIndex = 0;
+  const uint8_t* WalkPos = nullptr;
+  const uint8_t* WalkEnd = nullptr;
+  uint16_t ChunkOrder[kBZip2MaxChunks];
+  uint16_t ChunkFill[kBZip2MaxChunks];
+
   // Output not yet delivered: a run of RunByte, and the count of equal bytes
   // just before the walk position (4 means a count byte comes next).
   int32_t RunLeft = 0;
@@ -56,11 +72,12 @@ struct TBZip2DecoderState {
   int32_t LastByte = -1;
   int32_t Repeat = 0;
 
-  uint32_t LinkPos = 0;
-  int32_t BytesLeft = -1;  // -1: no block open
+  uint32_t LinkPos = 0;    // the first entry of the walk
+  int32_t BytesLeft = -1;  // walked bytes not yet expanded; -1: no block open
   uint32_t OriginPointer = 0;
   int32_t BlockCount = 0;
   int32_t RandomisedBlockCount = 0;
+  int32_t PlainWalkCount = 0;  // blocks whose links formed more than one cycle
 
   // Bits, most significant first, left-aligned in BitBuffer. Past the end of
   // the input zero bits are supplied and counted in PhantomBits; using any of

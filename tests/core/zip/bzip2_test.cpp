@@ -284,6 +284,30 @@ TEST(BZip2Decode, EdgeInputsDecodeLikeTheReference) {
   }
 }
 
+TEST(BZip2Decode, BlocksThatRepeatThemselves) {
+  // Their links form several cycles and are walked in one piece; the same
+  // block with one byte changed is one cycle and is walked in pieces.
+  for (const bool broken : {false, true}) {
+    // One block of 128000 times the same seven bytes.
+    Bytes data;
+    while (data.size() < 7 * 128000) {
+      data.insert(data.end(), {'a', 'b', 'c', 'd', 'e', 'f', 'g'});
+    }
+    if (broken) {
+      data[450000] = 'x';
+    }
+    const Bytes stream = RefCompress(data, 9);
+    TMemoryDataStream source;
+    source.Write(stream.data(), static_cast<int32_t>(stream.size()));
+    source.SetPosition(0);
+    TBZip2Stream bz(source, true);
+    EXPECT_TRUE(ReadAll(bz, 65536) == data);
+    EXPECT_FALSE(bz.HasError());
+    EXPECT_EQ(bz.State().BlockCount, 1);
+    EXPECT_EQ(bz.State().PlainWalkCount, broken ? 0 : 1);
+  }
+}
+
 TEST(BZip2Decode, ReadsOfAnySizeGiveTheSameBytes) {
   // Long runs make the count bytes fall across request boundaries.
   const Bytes data = Concat({Repeat('r', 70000), Text(100000, 9), Repeat('s', 131072), Noise(5000, 1)});
