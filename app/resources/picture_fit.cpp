@@ -1,0 +1,32 @@
+// The fitting of the game device picture.
+#include "app/resources/picture_fit.h"
+
+#include "core/lists/int_math.h"
+
+TPictureFit FitPicture(int32_t logicalWidth, int32_t logicalHeight, int32_t glyphHeight, int32_t pictureWidth,
+                       int32_t pictureHeight) {
+  if (pictureWidth <= 0 || pictureHeight <= 0) return {};
+  TPictureFit fit;
+  fit.H = IntMax(0, logicalHeight - IntMax(glyphHeight + 50, 64));
+  fit.W = MulDiv(fit.H, pictureWidth, pictureHeight);
+  if (fit.W > logicalWidth || fit.W < 0) {
+    fit.W = IntMax(0, logicalWidth);
+    fit.H = IntMax(0, MulDiv(fit.W, pictureHeight, pictureWidth));
+  }
+  fit.X = (logicalWidth - fit.W) / 2;
+  fit.Y = logicalHeight - fit.H;
+  return fit;
+}
+
+TPictureFit FitPictureToBuffer(const TPictureFit& logical, int32_t backBufferWidth, int32_t backBufferHeight) {
+  const bool wide = int64_t{backBufferWidth} * 3 > int64_t{backBufferHeight} * 4;
+  const auto scale = [&](int32_t v) {
+    return static_cast<int32_t>(wide ? int64_t{v} * backBufferHeight / 480 : int64_t{v} * backBufferWidth / 640);
+  };
+  TPictureFit fit;
+  fit.W = scale(logical.W);
+  fit.H = scale(logical.H);
+  fit.X = (backBufferWidth - fit.W) / 2;
+  fit.Y = backBufferHeight - fit.H;
+  return fit;
+}
