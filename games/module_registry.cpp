@@ -4,6 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "games/arithmetics_modules.h"
+#include "games/autoslalom_modules.h"
+#include "games/cook_modules.h"
 #include "games/egg_modules.h"
 #include "games/fire_modules.h"
 #include "games/game_module.h"
@@ -22,9 +25,9 @@ const std::array<TModuleRow, 10> kModuleRows = {{
     {u"FR27_Fire", &FR27_Fire_Procs},
     {u"OC22_Octopus", &OC22_Octopus_Procs},
     {u"IM50_SpaceFlight", &IM50_SpaceFlight_Procs},
-    {u"IM50_MerryArithmetics", nullptr},
-    {u"IM23_Autoslalom", nullptr},
-    {u"IM04_MerryCook", nullptr},
+    {u"IM50_MerryArithmetics", &IM50_MerryArithmetics_Procs},
+    {u"IM23_Autoslalom", &IM23_Autoslalom_Procs},
+    {u"IM04_MerryCook", &IM04_MerryCook_Procs},
     {u"IM03_MysteriesOfTheOcean", &IM03_MysteriesOfTheOcean_Procs},
     {u"IM02_JustYouWait", &IM02_JustYouWait_Procs},
     {u"CE01_Rhythm", &CE01_Rhythm_Procs},
