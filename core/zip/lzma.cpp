@@ -92,11 +92,34 @@ struct TRange {
   return 1;
 }
 
+// The same without a branch on the bit, for bits that are hard to predict
+// (literals, lengths, slots): the compiler turns the selects into moves.
+[[gnu::always_inline]] inline void NormalizeFlat(TRange& rc) {
+  const uint32_t need = rc.range < kTopValue ? 1 : 0;
+  const uint32_t shift = need << 3;
+  rc.range <<= shift;
+  rc.code = (rc.code << shift) | (*rc.in & (0u - need));
+  rc.in += need;
+}
+
+[[gnu::always_inline]] inline uint32_t DecodeBitFlat(TRange& rc, uint16_t& prob) {
+  NormalizeFlat(rc);
+  const uint32_t p = prob;
+  const uint32_t bound = (rc.range >> kProbBits) * p;
+  const uint32_t bit = rc.code >= bound ? 1 : 0;
+  const uint32_t mask = 0u - bit;
+  rc.range = (bound & ~mask) | ((rc.range - bound) & mask);
+  rc.code -= bound & mask;
+  prob = static_cast<uint16_t>(p + ((((1u << kProbBits) - p) >> kMoveBits) & ~mask) -
+                               ((p >> kMoveBits) & mask));
+  return bit;
+}
+
 // A most-significant-bit-first tree of kBits bits; the result is 0..2^kBits-1.
 template <uint32_t kBits>
 [[gnu::always_inline]] inline uint32_t DecodeTree(TRange& rc, uint16_t* probs) {
   uint32_t symbol = 1;
-  for (uint32_t i = 0; i < kBits; ++i) symbol = (symbol << 1) | DecodeBit(rc, probs[symbol]);
+  for (uint32_t i = 0; i < kBits; ++i) symbol = (symbol << 1) | DecodeBitFlat(rc, probs[symbol]);
   return symbol - (1u << kBits);
 }
 
@@ -343,7 +366,7 @@ bool TLzmaDecoder::Decode(TBaseStream& source, TBaseStream& target, int64_t outS
       uint32_t symbol = 1;
       if (state < kFirstMatchState) {
         do {
-          symbol = (symbol << 1) | DecodeBit(rc, lit[symbol]);
+          symbol = (symbol << 1) | DecodeBitFlat(rc, lit[symbol]);
         } while (symbol < 0x100);
       } else {
         // While the decoded bits agree with the byte at rep0 they select
@@ -353,13 +376,10 @@ bool TLzmaDecoder::Decode(TBaseStream& source, TBaseStream& target, int64_t outS
         do {
           matchByte <<= 1;
           const uint32_t matchBit = matchByte & offs;
-          if (DecodeBit(rc, lit[offs + matchBit + symbol]) == 0) {
-            symbol <<= 1;
-            offs &= ~matchBit;
-          } else {
-            symbol = (symbol << 1) | 1;
-            offs &= matchBit;
-          }
+          const uint32_t bit = DecodeBitFlat(rc, lit[offs + matchBit + symbol]);
+          symbol = (symbol << 1) | bit;
+          // A 0 bit keeps offs while matchBit is 0, a 1 bit while it is set.
+          offs &= matchBit ^ (bit - 1);
         } while (symbol < 0x100);
       }
       window[pos++] = static_cast<uint8_t>(symbol);
