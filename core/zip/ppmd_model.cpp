@@ -1045,6 +1045,11 @@ inline TPpmdModel::TSee* TPpmdModel::MakeEscFreq(uint32_t numMasked, uint32_t& e
 // ---------------------------------------------------------------------------
 // Range decoder and symbol decoding
 
+// The context that follows a found state is usually the next one read:
+// fetching it while the range and the counts are updated hides some of the
+// cache miss.
+inline void TPpmdModel::Prefetch(const TState* s) const { __builtin_prefetch(base_ + s->Successor()); }
+
 inline uint32_t TPpmdModel::NextByte() {
   uint8_t b = 0;
   if (inputFailed_ || !ReadExact(*source_, &b, 1)) {
@@ -1084,6 +1089,7 @@ int32_t TPpmdModel::DecodeSymbol() {
     const uint32_t count = code_ / range_;
     uint32_t hiCnt = s->Freq;
     if (count < hiCnt) {
+      Prefetch(s);
       DecodeRange(0, s->Freq);
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
@@ -1094,6 +1100,7 @@ int32_t TPpmdModel::DecodeSymbol() {
     uint32_t i = mc->NumStats;
     do {
       if ((hiCnt += (++s)->Freq) > count) {
+        Prefetch(s);
         DecodeRange(hiCnt - s->Freq, s->Freq);
         foundState_ = s;
         const uint8_t symbol = s->Symbol;
@@ -1119,6 +1126,7 @@ int32_t TPpmdModel::DecodeSymbol() {
     range_ >>= 14;
     const uint32_t count = code_ / range_;
     if (count < pr) {
+      Prefetch(s);
       DecodeRange(0, pr);
       *prob = static_cast<uint16_t>(pr + kInterval - GetMean(pr));
       foundState_ = s;

@@ -97,6 +97,7 @@ class TPpmdModel {
   TSee* MakeEscFreq(uint32_t numMasked, uint32_t& escFreq);
 
   // Range decoder.
+  void Prefetch(const TState* s) const;
   uint32_t NextByte();
   void DecodeRange(uint32_t start, uint32_t size);
 

@@ -1,0 +1,255 @@
+// PPMd decoding speed: our decoder against 7zz on the same archives. Ours
+// runs in-process on the real path (a pack file through the buffered stream,
+// the entry window, the CRC-32 check); 7zz tests the archive as a whole
+// process with one thread. Prints MB/s of output for both and the ratio
+// ours / 7zz (above 1.0 is faster).
+//
+// Usage: ppmd_bench [FILE...]. Without files it uses a generated corpus of
+// text and executable-like data. Needs 7zz (Debian package 7zip).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/lists/utf8.h"
+#include "core/streams/buffered_stream.h"
+#include "core/zip/zip_reader.h"
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// Words drawn with a skewed distribution, in lines: compresses like prose.
+TBytes MakeText(size_t size, uint32_t seed) {
+  static const char* const kWords[] = {
+      "the",    "of",      "and",    "segment", "game",   "picture", "to",     "in",
+      "a",      "is",      "that",   "for",     "device", "button",  "score",  "alarm",
+      "clock",  "with",    "on",     "as",      "egg",    "fire",    "cook",   "octopus",
+      "time",   "player",  "screen", "menu",    "from",   "by",      "at",     "this",
+      "window", "display", "lit",    "step",    "key",    "left",    "right",  "down"};
+  std::mt19937 rng(seed);
+  std::geometric_distribution<int> pick(0.12);
+  TBytes out;
+  int column = 0;
+  while (out.size() < size) {
+    const char* w = kWords[std::min<size_t>(static_cast<size_t>(pick(rng)), std::size(kWords) - 1)];
+    out.insert(out.end(), w, w + std::strlen(w));
+    if (rng() % 13 == 0) {
+      const std::string n = std::to_string(rng() % 10000);
+      out.insert(out.end(), n.begin(), n.end());
+    }
+    column += static_cast<int>(std::strlen(w)) + 1;
+    if (column > 70) {
+      out.push_back('\n');
+      column = 0;
+    } else {
+      out.push_back(rng() % 11 == 0 ? ',' : ' ');
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+// Executable-like bytes: addresses, instruction-like triples, padding and
+// symbol names.
+TBytes MakeBinary(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  TBytes out;
+  uint32_t address = 0x401000;
+  while (out.size() < size) {
+    switch (rng() % 4) {
+      case 0:
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(address >> (8 * i)));
+        address += 4 * (rng() % 16);
+        break;
+      case 1:
+        out.push_back(0x48);
+        out.push_back(static_cast<uint8_t>(0x89 + rng() % 3));
+        out.push_back(static_cast<uint8_t>(rng() % 64));
+        break;
+      case 2:
+        out.insert(out.end(), rng() % 12, 0);
+        break;
+      default: {
+        const std::string name = "sym_" + std::to_string(rng() % 5000);
+        out.insert(out.end(), name.begin(), name.end() + 1);
+        break;
+      }
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+// Counts what it is given and keeps nothing: the decode is what is timed.
+class TNullSink final : public TBaseStream {
+ public:
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void*, int32_t count) override {
+    Written += count;
+    return count;
+  }
+  bool Seek(int64_t, uint8_t) override { return false; }
+  bool GetPosition(int64_t& position) override {
+    position = Written;
+    return true;
+  }
+  bool SetPosition(int64_t) override { return false; }
+  bool GetSize(int64_t& size) override {
+    size = Written;
+    return true;
+  }
+  bool SetSize(int64_t) override { return false; }
+  int64_t Written = 0;
+};
+
+uint32_t Le32(const TBytes& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+struct TCase {
+  std::string name;
+  std::string options;
+  std::string source;  // file the archive holds
+  std::string archive;
+  int64_t size = 0;    // uncompressed
+  int64_t packed = 0;
+  int64_t dataStart = 0;
+  uint32_t crc = 0;
+  uint16_t method = 0;
+};
+
+bool RunQuiet(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Packs the file with 7zz and reads the first local header.
+bool Prepare(TCase& c) {
+  std::remove(c.archive.c_str());
+  if (!RunQuiet("7zz a -tzip -bd " + c.options + " '" + c.archive + "' '" + c.source + "'")) {
+    return false;
+  }
+  std::ifstream file(c.archive, std::ios::binary);
+  TBytes head(30);
+  if (!file.read(reinterpret_cast<char*>(head.data()), 30) || Le32(head, 0) != 0x04034B50) {
+    return false;
+  }
+  c.method = static_cast<uint16_t>(head[8] | (head[9] << 8));
+  c.crc = Le32(head, 14);
+  c.packed = Le32(head, 18);
+  c.size = Le32(head, 22);
+  c.dataStart = 30 + (head[26] | (head[27] << 8)) + (head[28] | (head[29] << 8));
+  return c.method == 98;
+}
+
+// One decode the way the pack reader does it; seconds, or -1 on failure.
+double DecodeOurs(const TCase& c) {
+  const auto t0 = std::chrono::steady_clock::now();
+  TBufferedStream pack(Utf8ToUtf16(c.archive), 1, 1, 2048);
+  if (pack.Failed() || !pack.SetPosition(c.dataStart)) return -1;
+  TNullSink sink;
+  const uint8_t result = DecodeZipEntry(pack, 0, 98, c.packed, c.size, c.crc, sink);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (result != kDecodeOk || sink.Written != c.size) return -1;
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+double DecodeReference(const TCase& c) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const bool ok = RunQuiet("7zz t -mmt1 -bd '" + c.archive + "'");
+  const auto t1 = std::chrono::steady_clock::now();
+  return ok ? std::chrono::duration<double>(t1 - t0).count() : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!RunQuiet("command -v 7zz")) {
+    std::printf("7zz is missing: install the Debian package 7zip\n");
+    return 1;
+  }
+  char dirTemplate[] = "/tmp/ppmd_bench.XXXXXX";
+  const char* dir = mkdtemp(dirTemplate);
+  if (dir == nullptr) return 1;
+  const std::string base = dir;
+
+  std::vector<std::pair<std::string, std::string>> sources;  // name, path
+  for (int i = 1; i < argc; ++i) sources.emplace_back(argv[i], argv[i]);
+  if (sources.empty()) {
+    const std::pair<const char*, TBytes> generated[] = {
+        {"text", MakeText(6 << 20, 1)},
+        {"binary", MakeBinary(4 << 20, 2)},
+    };
+    for (const auto& [name, bytes] : generated) {
+      const std::string path = base + "/" + name;
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      sources.emplace_back(name, path);
+    }
+  }
+
+  const std::pair<const char*, const char*> settings[] = {
+      {"o6 16m", "-mm=PPMd:o=6:mem=16m"},
+      {"o8 1m restart", "-mm=PPMd:o=8:mem=1m"},
+      {"mx9 (o12 cut-off)", "-mx=9 -mm=PPMd"},
+  };
+  std::vector<TCase> cases;
+  for (const auto& [name, path] : sources) {
+    for (const auto& [label, options] : settings) {
+      TCase c;
+      c.name = name + " " + label;
+      c.options = options;
+      c.source = path;
+      c.archive = base + "/" + std::to_string(cases.size()) + ".zip";
+      if (!Prepare(c)) {
+        std::printf("%-28s 7zz wrote no PPMd entry\n", c.name.c_str());
+        continue;
+      }
+      cases.push_back(c);
+    }
+  }
+
+  std::printf("best of 5 interleaved runs, output MB/s:\n");
+  double sumOurs = 0, sumReference = 0;
+  for (const TCase& c : cases) {
+    double ours = 1e30, reference = 1e30;
+    bool failed = false;
+    for (int round = 0; round < 5 && !failed; ++round) {
+      const double a = DecodeOurs(c);
+      const double b = DecodeReference(c);
+      failed = a < 0 || b < 0;
+      ours = std::min(ours, a);
+      reference = std::min(reference, b);
+    }
+    if (failed) {
+      std::printf("%-28s decoding FAILED\n", c.name.c_str());
+      continue;
+    }
+    sumOurs += ours;
+    sumReference += reference;
+    const double mb = static_cast<double>(c.size) / 1e6;
+    std::printf("%-28s %6.1f MB -> %6.2f MB   ours %6.1f MB/s   7zz %6.1f MB/s   ratio %.2f\n",
+                c.name.c_str(), mb, static_cast<double>(c.packed) / 1e6, mb / ours,
+                mb / reference, reference / ours);
+  }
+  if (sumOurs > 0) {
+    std::printf("overall ratio (total time 7zz / ours): %.2f\n", sumReference / sumOurs);
+  }
+  for (const TCase& c : cases) std::remove(c.archive.c_str());
+  for (const auto& [name, path] : sources) {
+    if (path.rfind(base, 0) == 0) std::remove(path.c_str());
+  }
+  rmdir(dir);
+  return 0;
+}
