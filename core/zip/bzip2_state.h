@@ -18,7 +18,8 @@ inline constexpr int32_t kBZip2BlockUnit = 100000;
 inline constexpr int32_t kBZip2FastBits = 10;
 inline constexpr int32_t kBZip2InputSize = 4096;
 // The inverse sort runs as this many walks at once, each into chunks of
-// kBZip2ChunkSize bytes.
+// kBZip2ChunkSize bytes: a little under 4 KiB, so that the walks' write
+// positions do not all fall into the same cache set.
 inline constexpr int32_t kBZip2Walkers = 32;
 inline constexpr int32_t kBZip2ChunkSize = 4032;
 inline constexpr int32_t kBZip2MaxChunks =
