@@ -144,7 +144,9 @@ const std::array<TSegmentInfo, kOctopusSegmentCount> kOctopusSegmentMap = {{
     {"arm 4 3", "arm 4", -1, -1, 3},
 }};
 
-TOctopusGame::TOctopusGame() : TLcdGameRecords(kOctopusRules) { Reset(); }
+TOctopusGame::TOctopusGame() : TLcdGameRecords(kOctopusRules) {
+  Reset();
+}
 
 void TOctopusGame::Reset() {
   TLcdGameRecords::Reset();
@@ -651,14 +653,18 @@ bool TOctopusGame::ExamineArms(bool demo) {
   return false;
 }
 
-void TOctopusGame::FillSegments(uint8_t value) { FillSegmentRange(kFillFirst, kFillLast, value); }
+void TOctopusGame::FillSegments(uint8_t value) {
+  FillSegmentRange(kFillFirst, kFillLast, value);
+}
 
 void TOctopusGame::DrawGameMode() {
   SetSegment(kGameA, GameB == 0);
   SetSegment(kGameB, GameB != 0);
 }
 
-void TOctopusGame::DrawScene() { SetSegment(kScene, true); }
+void TOctopusGame::DrawScene() {
+  SetSegment(kScene, true);
+}
 
 // The diver is drawn in one place and cleared from all others.
 void TOctopusGame::DrawDiver() {

@@ -19,9 +19,7 @@ inline constexpr TClockDisplay kOctopusClockDisplay = {
     .Pm = 1,
     .Colon = 24,
     .LeadingOne = 2,
-    .Digits = {{{3, 4, 5, 6, 7, 8, 9},
-                {10, 11, 12, 13, 14, 15, 16},
-                {17, 18, 19, 20, 21, 22, 23}}},
+    .Digits = {{{3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16}, {17, 18, 19, 20, 21, 22, 23}}},
 };
 
 inline constexpr int32_t kOctopusArmEntries = 5;

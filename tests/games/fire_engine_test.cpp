@@ -106,6 +106,14 @@ TEST_F(FireEngineTest, FirstStepLightsEveryFigureAndShowsMidnight) {
   EXPECT_EQ(Driver().LitSegments(), AllBut(67, {3, 15, 18, 26, 33}));
   EXPECT_EQ(Display(), "12:00 AM");
   EXPECT_EQ(Fire().State, 0);
+  // A larger buffer gets exactly the module's 67 bytes.
+  std::vector<uint8_t> buffer(90, 0xAA);
+  SoundNumber sound = 0;
+  Driver().Procs().Step(0, 90, buffer.data(), sound);
+  EXPECT_EQ(sound, kNoSound);
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), 90 - 67);
+  EXPECT_NE(buffer[66], 0xAA);
+  EXPECT_EQ(buffer[67], 0xAA);
 }
 
 TEST_F(FireEngineTest, ClockIsSetByLeftAndRightAndStandsStill) {
@@ -128,9 +136,9 @@ TEST_F(FireEngineTest, PathMovesOneStepAndShowsEachPositionOnItsSegment) {
     int32_t Next;
     int32_t Segment;
   };
-  const TCase cases[] = {{0, 0, -1},   {1, 4, 45},   {2, 3, 44},   {3, 4, 46},  {5, 6, 48},
-                         {6, 7, 49},   {13, 14, 56}, {14, 15, 57}, {20, 21, 63}, {22, 23, 65},
-                         {23, 0, 66}};
+  const TCase cases[] = {{0, 0, -1},   {1, 4, 45},   {2, 3, 44},   {3, 4, 46},
+                         {5, 6, 48},   {6, 7, 49},   {13, 14, 56}, {14, 15, 57},
+                         {20, 21, 63}, {22, 23, 65}, {23, 0, 66}};
   for (const TCase& c : cases) {
     EXPECT_EQ(TFireGame::NextPosition(c.Position), c.Next) << c.Position;
     EXPECT_EQ(FireJumperSegment(c.Position), c.Segment) << c.Position;
@@ -142,9 +150,9 @@ TEST_F(FireEngineTest, PathMovesOneStepAndShowsEachPositionOnItsSegment) {
     bool Catch;
     bool Miss;
   };
-  const TLanding landings[] = {{6, 0, true, false},   {6, 1, false, true},  {14, 1, true, false},
-                               {14, 2, false, true},  {20, 2, true, false}, {20, 0, false, true},
-                               {7, 0, false, false},  {13, 1, false, false}, {0, 0, false, false}};
+  const TLanding landings[] = {{6, 0, true, false},  {6, 1, false, true},   {14, 1, true, false},
+                               {14, 2, false, true}, {20, 2, true, false},  {20, 0, false, true},
+                               {7, 0, false, false}, {13, 1, false, false}, {0, 0, false, false}};
   for (const TLanding& c : landings) {
     Fire().Catcher = c.Catcher;
     EXPECT_EQ(Fire().IsCatchAt(c.Position), c.Catch) << c.Position;
@@ -200,8 +208,8 @@ TEST_F(FireEngineTest, StepDelayFallsFromTwoHundredFiftyToSeventy) {
     int32_t Score;
     int32_t Delay;
   };
-  const TCase cases[] = {{0, 250},   {9, 250},   {10, 240}, {99, 160}, {100, 240},
-                         {500, 200}, {899, 80},  {900, 70}, {999, 70}};
+  const TCase cases[] = {{0, 250},   {9, 250},  {10, 240}, {99, 160}, {100, 240},
+                         {500, 200}, {899, 80}, {900, 70}, {999, 70}};
   EnterPlay();
   for (const TCase& c : cases) {
     for (const int32_t gameB : {0, 1}) {
@@ -226,7 +234,7 @@ TEST_F(FireEngineTest, JumperLimitFollowsTheTensOfTheScore) {
     int32_t Score;
     int32_t Limit;
   };
-  const TCase cases[] = {{0, 1},  {9, 1},  {10, 2}, {19, 2},  {55, 6},
+  const TCase cases[] = {{0, 1},  {9, 1},  {10, 2},  {19, 2},  {55, 6},
                          {90, 9}, {99, 9}, {100, 1}, {110, 2}, {990, 9}};
   EnterPlay();
   for (const TCase& c : cases) {
@@ -381,8 +389,8 @@ TEST_F(FireEngineTest, FallComesOnlyAtTheJumpersTurnAndTheStepGoesOn) {
       EXPECT_TRUE(LitJumperSegments().empty());
     }
   }
-  EXPECT_EQ(sounds, (std::vector<TSoundEvent>{
-                        {1, 3}, {51, 3}, {76, 3}, {101, 3}, {126, 3}, {176, 4}}));
+  EXPECT_EQ(sounds,
+            (std::vector<TSoundEvent>{{1, 3}, {51, 3}, {76, 3}, {101, 3}, {126, 3}, {176, 4}}));
   EXPECT_EQ(fallen, (std::vector<bool>{true, false, true, false, false, false}));
   EXPECT_EQ(Fire().State, 7);
   EXPECT_EQ(Fire().Jumpers, (TJumpers{2, 8, 0, 0, 0, 0, 0, 0, 0}));
@@ -751,9 +759,9 @@ TEST(FireLongRun, KeepsItsInvariants) {
       ASSERT_LE(segments[38] + segments[39] + segments[40], 1) << step;
       for (int32_t segment = 44; segment < 67; ++segment) {
         if (segments[static_cast<size_t>(segment)] != 0) {
-          ASSERT_TRUE(std::any_of(fire.Jumpers.begin(), fire.Jumpers.end(), [&](int32_t p) {
-            return FireJumperSegment(p) == segment;
-          })) << step << " segment " << segment;
+          ASSERT_TRUE(std::any_of(fire.Jumpers.begin(), fire.Jumpers.end(),
+                                  [&](int32_t p) { return FireJumperSegment(p) == segment; }))
+              << step << " segment " << segment;
         }
       }
     }

@@ -202,8 +202,8 @@ TEST_F(OctopusEngineTest, ArmsGrowToTheirReachAndShrinkBack) {
       {4, 4, {66, 67}},
   };
   EnterPlay();
-  const std::vector<int32_t> armSegments = {51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
-                                            62, 63, 64, 65, 66, 67, 68};
+  const std::vector<int32_t> armSegments = {51, 52, 53, 54, 55, 56, 57, 58, 59,
+                                            60, 61, 62, 63, 64, 65, 66, 67, 68};
   for (const TCase& c : cases) {
     TArms arms{};
     arms[static_cast<size_t>(c.Entry)] = c.Position;
@@ -230,11 +230,11 @@ TEST_F(OctopusEngineTest, OnlyTheArmWhoseTurnItIsGrowsAndArmOneMovesOneBranch) {
       {{0, 0, 0, 0, 0}, 2, {{2, 0}, {5, 1}}, {0, 0, 1, 0, 0}},
       {{0, 0, 0, 0, 0}, 2, {{2, 1}, {5, 0}}, {0, 0, 0, 0, 0}},  // 0: no growth
       {{0, 0, 0, 0, 0}, 0, {{2, 0}, {5, 3}}, {1, 0, 0, 0, 0}},
-      {{0, 0, 0, 0, 0}, 0, {{2, 1}}, {0, 0, 0, 0, 0}},          // branch B chosen on A's turn
+      {{0, 0, 0, 0, 0}, 0, {{2, 1}}, {0, 0, 0, 0, 0}},  // branch B chosen on A's turn
       {{0, 0, 0, 0, 0}, 1, {{2, 1}, {5, 4}}, {0, 1, 0, 0, 0}},
-      {{2, 0, 0, 0, 0}, 1, {}, {2, 0, 0, 0, 0}},                // A is out: B waits
+      {{2, 0, 0, 0, 0}, 1, {}, {2, 0, 0, 0, 0}},  // A is out: B waits
       {{0, 3, 0, 0, 0}, 1, {{5, 1}}, {0, 4, 0, 0, 0}},
-      {{5, 0, 0, 0, 0}, 0, {{5, 1}}, {0, 0, 0, 0, 0}},          // past its length: back in
+      {{5, 0, 0, 0, 0}, 0, {{5, 1}}, {0, 0, 0, 0, 0}},  // past its length: back in
       {{0, 0, 9, 0, 0}, 2, {{2, 0}, {5, 2}}, {0, 0, 0, 0, 0}},
       {{0, 0, 3, 6, 4}, 4, {{2, 0}, {5, 1}}, {0, 0, 3, 6, 5}},
   };
@@ -337,15 +337,10 @@ TEST_F(OctopusEngineTest, CatchAnimationRunsItsTimingAndTheArmsStayOut) {
       EXPECT_EQ(Octopus().Misses, 0);
     }
   }
-  EXPECT_EQ(sounds, (std::vector<TSoundEvent>{{1, 3},
-                                              {77, 4},
-                                              {112, 4},
-                                              {147, 4},
-                                              {182, 4},
-                                              {217, 4},
-                                              {252, 4},
-                                              {287, 4},
-                                              {322, 4}}));
+  EXPECT_EQ(
+      sounds,
+      (std::vector<TSoundEvent>{
+          {1, 3}, {77, 4}, {112, 4}, {147, 4}, {182, 4}, {217, 4}, {252, 4}, {287, 4}, {322, 4}}));
   EXPECT_EQ(firstPose, (std::vector<bool>{true, false, true, false, true, false, true, false}));
   EXPECT_EQ(Octopus().Misses, 1);
   // A new diver in the boat; the arms keep their positions.
@@ -522,10 +517,9 @@ TEST_F(OctopusEngineTest, BonusNeedsAMissAndItsScoreAndBlinksTheSpareDivers) {
     bool Bonus;
   };
   const TCase cases[] = {
-      {199, 1, false, true},  {199, 0, false, false}, {200, 1, false, false},
-      {499, 2, false, true},  {197, 1, true, true},   {198, 1, true, true},
-      {199, 1, true, true},   {200, 1, true, false},  {497, 1, true, true},
-      {198, 0, true, false},  {196, 1, true, false},
+      {199, 1, false, true}, {199, 0, false, false}, {200, 1, false, false}, {499, 2, false, true},
+      {197, 1, true, true},  {198, 1, true, true},   {199, 1, true, true},   {200, 1, true, false},
+      {497, 1, true, true},  {198, 0, true, false},  {196, 1, true, false},
   };
   for (const TCase& c : cases) {
     Bind(u"OC22_Octopus");
@@ -613,7 +607,7 @@ TEST_F(OctopusEngineTest, GameKeyHeldShowsTheBestScoreAndPlayBeginsAfterRelease)
     int32_t GameA;
     int32_t GameB;
   };
-  const TCase delays[] = {{0, 220, 190}, {9, 220, 190}, {10, 210, 180}, {99, 130, 100},
+  const TCase delays[] = {{0, 220, 190},   {9, 220, 190},   {10, 210, 180}, {99, 130, 100},
                           {100, 218, 188}, {555, 160, 130}, {999, 112, 82}};
   for (const TCase& c : delays) {
     Octopus().Score = c.Score;
@@ -650,8 +644,7 @@ TEST_F(OctopusEngineTest, DemonstrationWalksGrabsAndDelivers) {
       EXPECT_TRUE(Lit(kGrabPose2));
     }
     if (Octopus().State == 1 && Octopus().Carrying) {
-      EXPECT_EQ(LitOf({40, 41, 42, 43, 44}),
-                std::vector<int32_t>{39 + Octopus().DiverPosition});
+      EXPECT_EQ(LitOf({40, 41, 42, 43, 44}), std::vector<int32_t>{39 + Octopus().DiverPosition});
     }
   }
   EXPECT_EQ(states, (std::vector<int32_t>{1, 14, 15, 16, 1, 17, 18, 19, 1}));

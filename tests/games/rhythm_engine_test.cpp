@@ -4,6 +4,7 @@
 // with nothing queued, so any draw fails it.
 #include "games/rhythm_engine.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -47,10 +48,18 @@ TEST_F(RhythmEngineTest, FirstStepShowsTheBellAndMidnight) {
   EXPECT_EQ(Driver().Step(), kNoSound);
   // PM and the cells that 2, 0 and 0 leave dark.
   EXPECT_EQ(Driver().LitSegments(),
-            (std::vector<int32_t>{0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21,
-                                  22, 23, 24}));
+            (std::vector<int32_t>{0,  1,  2,  3,  5,  6,  8,  9,  11, 12, 13,
+                                  14, 15, 16, 17, 19, 20, 21, 22, 23, 24}));
   EXPECT_EQ(Display(), "12:00 AM");
   EXPECT_EQ(Clock().State, 0);
+  // A larger buffer gets exactly the module's 26 bytes.
+  std::vector<uint8_t> buffer(90, 0xAA);
+  SoundNumber sound = 0;
+  Driver().Procs().Step(0, 90, buffer.data(), sound);
+  EXPECT_EQ(sound, kNoSound);
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xAA), 90 - 26);
+  EXPECT_NE(buffer[25], 0xAA);
+  EXPECT_EQ(buffer[26], 0xAA);
   // The clock stands in State 0.
   Driver().Run(7000);
   EXPECT_EQ(Clock().Minute, 0);
@@ -87,8 +96,8 @@ TEST_F(RhythmEngineTest, SetTimeWorksOnlyOnceTheClockRuns) {
     int32_t Minute;
     const char* Shown;
   };
-  const TCase cases[] = {{9, 30, "9:30 AM"},   {0, 5, "12:05 AM"}, {12, 0, "12:00 PM"},
-                         {13, 7, "1:07 PM"},   {23, 59, "11:59 PM"}, {25, -3, "11:00 PM"},
+  const TCase cases[] = {{9, 30, "9:30 AM"},  {0, 5, "12:05 AM"},   {12, 0, "12:00 PM"},
+                         {13, 7, "1:07 PM"},  {23, 59, "11:59 PM"}, {25, -3, "11:00 PM"},
                          {-1, 60, "12:59 AM"}};
   for (const TCase& c : cases) {
     Driver().SetTime(c.Hour, c.Minute);
@@ -264,8 +273,9 @@ TEST(RhythmLongRun, KeepsItsInvariants) {
   TModuleDriver driver(u"CE01_Rhythm", 26 + 6);
   const TRhythmClock& clock = *EngineInstance<TRhythmClock>;
   std::mt19937 keys(1231);
-  const TGameKeys choices[] = {0, 0, 0, 0, kKeyLeft, kKeyRight, kKeyLeft | kKeyRight, kKeyTime,
-                               kKeyAlarm, kKeyGameA, 1u << 7};
+  const TGameKeys choices[] = {
+      0,        0,         0,         0,      kKeyLeft, kKeyRight, kKeyLeft | kKeyRight,
+      kKeyTime, kKeyAlarm, kKeyGameA, 1u << 7};
   TGameKeys mask = 0;
   int64_t holdFor = 0;
   std::set<int32_t> statesSeen;
