@@ -11,8 +11,6 @@
 
 #include <cstring>
 
-#include "core/streams/stream_utils.h"
-
 namespace {
 
 constexpr uint32_t kTop = 1u << 24;
@@ -363,21 +361,20 @@ bool TPpmdModel::Start(uint8_t* heap, uint32_t size, int32_t order, int32_t rest
   maxOrder_ = static_cast<uint32_t>(order);
   restoreMethod_ = static_cast<uint32_t>(restore);
   stats_ = {};
-  modelError_ = false;
+  failed_ = false;
   RestartModel();
   dummySee_.Shift = kPeriodBits;
   dummySee_.Summ = 0;
   dummySee_.Count = 64;
 
   source_ = &source;
-  inputFailed_ = false;
   low_ = 0;
   range_ = 0xFFFFFFFF;
   code_ = 0;
   for (int32_t i = 0; i < 4; ++i) {
     code_ = (code_ << 8) | NextByte();
   }
-  return !inputFailed_;
+  return !failed_;
 }
 
 void TPpmdModel::RestartModel() {
@@ -443,7 +440,7 @@ inline TPpmdModel::TState* TPpmdModel::FindState(TContext* ctx, uint8_t symbol) 
       return &s[i];
     }
   }
-  modelError_ = true;
+  failed_ = true;
   return s;
 }
 
@@ -481,7 +478,7 @@ TPpmdModel::TContext* TPpmdModel::CreateSuccessors(bool skip, TState* s1, TConte
       break;
     }
     if (numPs == kPpmdMaxOrder + 1) {
-      modelError_ = true;
+      failed_ = true;
       return nullptr;
     }
     ps[numPs++] = s;
@@ -505,7 +502,7 @@ TPpmdModel::TContext* TPpmdModel::CreateSuccessors(bool skip, TState* s1, TConte
     if (2 * cf <= s0) {
       freq = 5 * cf > s0;
     } else if (s0 == 0) {
-      modelError_ = true;
+      failed_ = true;
       freq = 0;
     } else {
       freq = (cf + 2 * s0 - 3) / s0;
@@ -578,7 +575,7 @@ TPpmdModel::TContext* TPpmdModel::ReduceOrder(TState* s1, TContext* c) {
       break;
     }
     if (numPs == kPpmdMaxOrder + 2) {
-      modelError_ = true;
+      failed_ = true;
       return nullptr;
     }
     ps[numPs++] = s;
@@ -1052,8 +1049,9 @@ inline void TPpmdModel::Prefetch(const TState* s) const { __builtin_prefetch(bas
 
 inline uint32_t TPpmdModel::NextByte() {
   uint8_t b = 0;
-  if (inputFailed_ || !ReadExact(*source_, &b, 1)) {
-    inputFailed_ = true;
+  // One byte per call, as ReadExact would take it, without the extra call.
+  if (failed_ || source_->Read(&b, 1) != 1) {
+    failed_ = true;
     return 0;
   }
   return b;
@@ -1094,7 +1092,7 @@ int32_t TPpmdModel::DecodeSymbol() {
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
       Update1First();
-      return inputFailed_ || modelError_ ? kDataError : symbol;
+      return failed_ ? kDataError : symbol;
     }
     prevSuccess_ = 0;
     uint32_t i = mc->NumStats;
@@ -1105,7 +1103,7 @@ int32_t TPpmdModel::DecodeSymbol() {
         foundState_ = s;
         const uint8_t symbol = s->Symbol;
         Update1();
-        return inputFailed_ || modelError_ ? kDataError : symbol;
+        return failed_ ? kDataError : symbol;
       }
     } while (--i != 0);
     if (count >= summFreq) {
@@ -1132,7 +1130,7 @@ int32_t TPpmdModel::DecodeSymbol() {
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
       UpdateBin();
-      return inputFailed_ || modelError_ ? kDataError : symbol;
+      return failed_ ? kDataError : symbol;
     }
     if (count >= kBinScale) {
       return kDataError;
@@ -1144,7 +1142,7 @@ int32_t TPpmdModel::DecodeSymbol() {
     charMask[s->Symbol] = 0;
     prevSuccess_ = 0;
   }
-  if (inputFailed_) {
+  if (failed_) {
     return kDataError;
   }
 
@@ -1200,13 +1198,13 @@ int32_t TPpmdModel::DecodeSymbol() {
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
       Update2();
-      return inputFailed_ || modelError_ ? kDataError : symbol;
+      return failed_ ? kDataError : symbol;
     }
     if (count >= freqSum) {
       return kDataError;
     }
     DecodeRange(hiCnt, freqSum - hiCnt);
-    if (inputFailed_) {
+    if (failed_) {
       return kDataError;
     }
     see->Summ = static_cast<uint16_t>(see->Summ + freqSum);

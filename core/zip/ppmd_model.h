@@ -124,13 +124,13 @@ class TPpmdModel {
   uint32_t restoreMethod_ = 0;
   uint32_t runLength_ = 0;  // signed in meaning; kept unsigned so it wraps
   uint32_t initRunLength_ = 0;
-  bool modelError_ = false;
+  // Input ran out, or the model met a state it must have but lacks.
+  bool failed_ = false;
 
   uint32_t range_ = 0;
   uint32_t code_ = 0;  // the code less the low end of the range
   uint32_t low_ = 0;
   TBaseStream* source_ = nullptr;
-  bool inputFailed_ = false;
 
   uint8_t indexToUnits_[38] = {};
   uint8_t unitsToIndex_[128] = {};
