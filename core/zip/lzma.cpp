@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace {
@@ -55,9 +54,6 @@ constexpr uint32_t kAlignBits = 4;
 // 4 alignment bits.
 constexpr int32_t kMaxItemInput = 64;
 constexpr int32_t kInputBlock = 65536;
-
-// Spare bytes after the window, so that short copies may write whole words.
-constexpr int32_t kWindowSlack = 16;
 
 constexpr uint8_t kNextStateAfterLiteral[kNumStates] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
 
@@ -159,26 +155,25 @@ template <uint32_t kBits>
 }
 
 // Copies n bytes that lie back bytes behind pos, within the window; the
-// caller keeps pos + n inside the window. Whole-word copies may write up to
-// 8 bytes beyond pos + n only when overshoot is allowed (nothing there has
-// been produced yet).
+// caller keeps pos + n inside the window. Nothing beyond pos + n is written:
+// once the window has wrapped, those bytes are still history.
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* window, uint32_t windowSize, uint32_t pos,
-                                              uint32_t back, uint32_t n, bool overshoot) {
+                                              uint32_t back, uint32_t n) {
   uint8_t* dst = window + pos;
   if (back <= pos) {
     const uint8_t* src = dst - back;
     if (back >= 8) {
-      if (overshoot) {
-        uint32_t i = 0;
-        do {
-          std::memcpy(dst + i, src + i, 8);
-          i += 8;
-        } while (i < n);
-        return;
+      // Word copies: a word never reads bytes this copy has yet to write.
+      // The last word may overlap the one before; it rewrites equal bytes.
+      if (n >= 8) {
+        for (uint32_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+      } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+      } else {
+        for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
       }
-      uint32_t i = 0;
-      for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8);
-      for (; i < n; ++i) dst[i] = src[i];
       return;
     }
     if (back == 1) {
@@ -282,17 +277,16 @@ bool TLzmaDecoder::SetProperties(const uint8_t* props, int32_t limit) {
     dictionarySize_ = d;
     dictionaryCheckSize_ = std::max(d, 1);
     const int32_t window = std::max(dictionaryCheckSize_, kMinWindowSize);
-    if (window > std::numeric_limits<int32_t>::max() - kWindowSlack) return false;
     if (window != windowSize_ || !buffer_) {
       buffer_.reset();
       windowSize_ = 0;
       bufferSize_ = 0;
       // Left uninitialised: no byte is read before it has been produced.
       uint8_t* block = nullptr;
-      if (!TryGetMem(block, window + kWindowSlack)) return false;
+      if (!TryGetMem(block, window)) return false;
       buffer_.reset(block);
       windowSize_ = window;
-      bufferSize_ = window + kWindowSlack;
+      bufferSize_ = window;
     }
     streamPos_ = 0;
   }
@@ -454,17 +448,17 @@ bool TLzmaDecoder::Decode(TBaseStream& source, TBaseStream& target, int64_t outS
     const uint32_t back = rep0 + 1;
     uint32_t room = windowSize - pos;
     if (len <= room) {
-      CopyMatch(window, windowSize, pos, back, len, !wrapped && len + 8 <= room + kWindowSlack);
+      CopyMatch(window, windowSize, pos, back, len);
       pos += len;
       continue;
     }
     // The match runs past the end of the window: write out, then go on at 0.
-    CopyMatch(window, windowSize, pos, back, room, false);
+    CopyMatch(window, windowSize, pos, back, room);
     if (!Flush(windowSize)) return false;
     len -= room;
     pos = 0;
     wrapped = true;
-    CopyMatch(window, windowSize, pos, back, len, false);
+    CopyMatch(window, windowSize, pos, back, len);
     pos += len;
   }
 

@@ -48,7 +48,6 @@ class TLzmaDecoder {
   bool Flush(uint32_t end);
 
   // Output window: bytes [streamPos_, Pos) are not yet written to target_.
-  // The buffer has a few bytes of slack beyond the window for wide copies.
   TBufferPtr buffer_;
   int32_t bufferSize_ = 0;
   int32_t windowSize_ = 0;

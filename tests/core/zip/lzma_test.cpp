@@ -314,6 +314,36 @@ TEST(LzmaDecoderTest, DecodesEveryItemKindWithLargeContexts) {
   }
 }
 
+// With a 4096-byte window every match that crosses the window's end is split
+// around a write; the history behind it must survive.
+TEST(LzmaDecoderTest, MatchesAcrossTheWindowEnd) {
+  for (uint32_t room = 1; room <= 12; ++room) {
+    for (const uint32_t dist : {0u, 2u, 7u, 8u, 300u, 4095u - room}) {
+      SCOPED_TRACE(testing::Message() << "room " << room << " distance " << dist);
+      TLzmaTestEncoder enc(3, 0, 2);
+      std::mt19937 rng(room * 7 + dist);
+      while (enc.Expected().size() < 4096 - room) {
+        const uint32_t left = 4096 - room - static_cast<uint32_t>(enc.Expected().size());
+        if (enc.Expected().size() < 10 || left < 2 || rng() % 3 != 0) {
+          enc.Literal(static_cast<uint8_t>(rng()));
+        } else {
+          enc.Match(rng() % enc.Expected().size(), std::min<uint32_t>(2 + rng() % 30, left));
+        }
+      }
+      ASSERT_EQ(enc.Expected().size(), 4096 - room);
+      enc.Match(dist, 2 + room + rng() % 20);
+      enc.Rep(0, 4);
+      enc.Match(4095, 9);
+      for (int i = 0; i < 30; ++i) enc.Literal('q');
+      enc.EndMarker();
+      const TBytes expected = enc.Expected();
+      const TDecoded r = DecodeEntry(ZipForm(enc.Properties(4096), enc.Finish()), 100000);
+      EXPECT_TRUE(r.Ok);
+      EXPECT_TRUE(r.Out == expected);
+    }
+  }
+}
+
 TEST(LzmaDecoderTest, TestEncoderAgreesWithReference) {
   TLzmaTestEncoder enc(3, 0, 2);
   std::mt19937 rng(5);
