@@ -15,7 +15,7 @@
 namespace {
 
 // The most output looked at per input; also the declared entry size.
-constexpr int64_t kOutputCap = int64_t{8} << 20;
+constexpr int64_t kOutputCap = int64_t{1} << 20;
 
 class TCollectingSink final : public TBaseStream {
  public:
