@@ -1,0 +1,100 @@
+#include "tools/content_tree.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "tools/canvas.h"
+#include "tools/font_builder.h"
+#include "tools/language_texts.h"
+#include "tools/menu_pictures.h"
+#include "tools/pack_writer.h"
+#include "tools/game_catalog.h"
+#include "tools/game_pack.h"
+
+namespace {
+
+const std::string kTextsDir = ORVANE_TEXTS_DIR;
+
+// Some base pictures are stored packed, so that the program's unpacking
+// runs on every start.
+void AddPictures(TPackWriter& pack, const std::vector<TNamedPicture>& pictures, int packEvery) {
+  int index = 0;
+  for (const TNamedPicture& picture : pictures) {
+    TBytes file = EncodeBmp(picture.Picture);
+    if (packEvery > 0 && index % packEvery == packEvery - 1) {
+      file = PackPicture(file);
+    }
+    pack.Add(picture.Name, std::move(file));
+    ++index;
+  }
+}
+
+void WriteBasePack(const TFonts& fonts, const std::string& fileName) {
+  TPackWriter pack(fileName);
+  AddPictures(pack, DrawMenuPictures(fonts, {}), 4);
+  AddPictures(pack, DrawCursors(), 3);
+  const TBitmapFont font = BuildBitmapFont(fonts);
+  pack.Add("Font.inf", font.FontInfo);
+  pack.Add("Font_0.bmp", EncodeBmp(font.Font0));
+  pack.Add("Font_1.bmp", PackPicture(EncodeBmp(font.Font1)));
+  pack.Add("Strings.txt", EncodeStringsFile(ReadLanguageTexts(kTextsDir + "/english.txt"),
+                                            TTextEncoding::kUtf8WithMark));
+  AddPictures(pack, DrawFlags(TFlag::kEnglish), 0);
+  pack.Close();
+}
+
+void WriteLanguagePack(const TFonts& fonts, const std::string& fileName,
+                       const std::string& textsFile, TTextEncoding encoding, TFlag flag,
+                       const std::map<std::string, std::string>& replacedPictures) {
+  TPackWriter pack(fileName);
+  pack.Add("Strings.txt", EncodeStringsFile(ReadLanguageTexts(textsFile), encoding));
+  AddPictures(pack, DrawFlags(flag), 2);
+  AddPictures(pack, DrawLabelledPictures(fonts, replacedPictures), 3);
+  pack.Close();
+}
+
+}  // namespace
+
+void WriteContentTree(const TContentOptions& options) {
+  const std::filesystem::path root(options.ProgramDir);
+  std::filesystem::create_directories(root / "Base");
+  std::filesystem::create_directories(root / "Games");
+  if (!options.ContactSheetDir.empty()) {
+    std::filesystem::create_directories(options.ContactSheetDir);
+  }
+  const std::vector<TCatalogEntry> catalog = GameCatalog();
+  TFonts fonts;
+  WriteBasePack(fonts, (root / "Base" / "Base.ovk").string());
+  // German replaces a few base pictures; French only brings its texts and flags.
+  WriteLanguagePack(fonts, (root / "Base" / "German.ovk").string(), kTextsDir + "/german.txt",
+                    TTextEncoding::kUtf16LeWithMark, TFlag::kGerman,
+                    {{"Captions/SelectGame.bmp", "Spiel wählen"},
+                     {"Captions/Settings.bmp", "Einstellungen"},
+                     {"Captions/ExitGame.bmp", "Orvane verlassen"},
+                     {"Buttons/Play", "Spielen"},
+                     {"Buttons/Exit", "Ende"}});
+  WriteLanguagePack(fonts, (root / "Base" / "French.ovk").string(), kTextsDir + "/french.txt",
+                    TTextEncoding::kUtf8WithMark, TFlag::kFrench, {});
+  int32_t index = 0;
+  for (const TCatalogEntry& entry : catalog) {
+    const int32_t count = ModuleSegmentCount(entry.Look.ModuleName);
+    if (!entry.Engine || count < 0) {
+      std::fprintf(stderr, "orvane_content: %s has no engine or layout yet; no pack written\n",
+                   entry.Look.ModuleName.c_str());
+      ++index;
+      continue;
+    }
+    if (count > static_cast<int32_t>(entry.Engine->Map.size())) {
+      throw std::runtime_error(entry.Look.ModuleName + " hands out more segments than its map has");
+    }
+    TGamePackOptions packOptions;
+    packOptions.Index = index++;
+    packOptions.ContactSheetDir = options.ContactSheetDir;
+    WriteGamePack(entry.Look, *entry.Engine, count, fonts,
+                  (root / "Games" / (entry.Look.ModuleName + ".ovk")).string(), packOptions);
+  }
+}

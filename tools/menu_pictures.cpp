@@ -1,0 +1,411 @@
+#include "tools/menu_pictures.h"
+
+#include <cmath>
+
+#include "tools/lcd_shapes.h"
+
+namespace {
+
+constexpr uint32_t kGold = 0xFFD23C;
+constexpr uint32_t kNavy = 0x14204A;
+
+struct TLabelledPicture {
+  const char* Name;
+  const char* English;
+};
+
+constexpr TLabelledPicture kCaptions[] = {
+    {"Captions/SelectGame.bmp", "Select a game"},
+    {"Captions/ExitGame.bmp", "Leave Orvane"},
+    {"Captions/Settings.bmp", "Settings"},
+    {"Captions/SelectLanguage.bmp", "Select a language"},
+    {"Captions/GameLoading.bmp", "Loading the game"},
+    {"Captions/Information.bmp", "Information"},
+    {"Captions/Instructions.bmp", "How to play"},
+    {"Captions/HallOfFame.bmp", "Credits"},
+};
+
+constexpr TLabelledPicture kButtons[] = {
+    {"Buttons/Yes", "Yes"},          {"Buttons/No", "No"},
+    {"Buttons/Credits", "Credits"},  {"Buttons/Exit", "Exit"},
+    {"Buttons/Settings", "Settings"}, {"Buttons/Random", "Random"},
+    {"Buttons/Play", "Play"},        {"Buttons/Information", "Information"},
+    {"Buttons/Instructions", "Instructions"}, {"Buttons/View", "View"},
+    {"Buttons/Back", "Back"},        {"Buttons/GameA", "Game A"},
+    {"Buttons/GameB", "Game B"},     {"Buttons/Pause", "Pause"},
+    {"Buttons/Accept", "Accept"},    {"Buttons/Graphics", "Graphics"},
+    {"Buttons/Sound", "Sound"},      {"Buttons/Controls", "Controls"},
+    {"Buttons/Advanced", "Advanced"}, {"Buttons/Languages", "Languages"},
+};
+
+std::string Label(const std::map<std::string, std::string>& labels, const std::string& name,
+                  const char* english) {
+  const auto found = labels.find(name);
+  return found != labels.end() ? found->second : english;
+}
+
+TRgbImage DrawCaption(const TFonts& fonts, const std::string& text, int32_t height) {
+  TCanvas canvas(640, height, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  SetVerticalGradient(cr, 0, height, 0x2A3C7A, kNavy);
+  RoundedRect(cr, 8, 4, 624, height - 8, height / 4.0);
+  cairo_fill(cr);
+  SetColour(cr, kGold);
+  cairo_set_line_width(cr, 2);
+  RoundedRect(cr, 10, 6, 620, height - 12, height / 4.0 - 2);
+  cairo_stroke(cr);
+  // Small LCD-style marks on both ends.
+  for (int side = 0; side < 2; ++side) {
+    const double x = side == 0 ? 28 : 600;
+    for (int k = 0; k < 3; ++k) {
+      SetColour(cr, MixColour(kGold, kNavy, k * 0.3));
+      RoundedRect(cr, x + (side == 0 ? k * 5 : -k * 5), height / 2.0 - height * 0.2, 4,
+                  height * 0.4, 1.5);
+      cairo_fill(cr);
+    }
+  }
+  const double size = height * 0.52;
+  SetColour(cr, 0x000000, 0.6);
+  DrawTextInBox(cr, fonts.Bold(), size, 62, 2, 520, height, text);
+  SetColour(cr, 0xFFFFFF);
+  DrawTextInBox(cr, fonts.Bold(), size, 60, 0, 520, height, text);
+  return canvas.ToImage();
+}
+
+TRgbImage DrawButton(const TFonts& fonts, const std::string& text, bool focused) {
+  TCanvas canvas(128, 64, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  const uint32_t top = focused ? 0xFFE27A : 0x3C4C80;
+  const uint32_t bottom = focused ? 0xD08A10 : 0x18204A;
+  SetVerticalGradient(cr, 6, 58, top, bottom);
+  RoundedRect(cr, 4, 6, 120, 52, 14);
+  cairo_fill(cr);
+  SetColour(cr, focused ? 0xFFFFFF : 0x7C8CC0, 0.9);
+  cairo_set_line_width(cr, 2);
+  RoundedRect(cr, 5, 7, 118, 50, 13);
+  cairo_stroke(cr);
+  SetColour(cr, focused ? 0x2A1800 : 0xFFFFFF);
+  DrawTextInBox(cr, fonts.Bold(), 19, 10, 6, 108, 52, text);
+  return canvas.ToImage();
+}
+
+TRgbImage DrawPaused(const TFonts& fonts, const std::string& text) {
+  TCanvas canvas(128, 64, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  SetVerticalGradient(cr, 6, 58, 0xE04848, 0x801010);
+  RoundedRect(cr, 4, 6, 120, 52, 14);
+  cairo_fill(cr);
+  SetColour(cr, 0xFFFFFF);
+  cairo_set_line_width(cr, 2);
+  RoundedRect(cr, 5, 7, 118, 50, 13);
+  cairo_stroke(cr);
+  // Two bars, the sign of a pause.
+  cairo_rectangle(cr, 16, 20, 6, 24);
+  cairo_rectangle(cr, 26, 20, 6, 24);
+  cairo_fill(cr);
+  DrawTextInBox(cr, fonts.Bold(), 17, 36, 6, 84, 52, text);
+  return canvas.ToImage();
+}
+
+TRgbImage DrawArrow(int32_t width, int32_t height, double angle, bool focused) {
+  TCanvas canvas(width, height, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  SetColour(cr, focused ? 0x3A2A00 : 0x101830);
+  RoundedRect(cr, 1, 1, width - 2, height - 2, 5);
+  cairo_fill(cr);
+  SetColour(cr, focused ? kGold : 0x8898D0);
+  const double cx = width / 2.0;
+  const double cy = height / 2.0;
+  const double s = std::min(width, height) * 0.42;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, angle);
+  cairo_move_to(cr, s, 0);
+  cairo_line_to(cr, -s * 0.7, -s * 1.6);
+  cairo_line_to(cr, -s * 0.7, s * 1.6);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  return canvas.ToImage();
+}
+
+TRgbImage DrawSlider() {
+  TCanvas canvas(232, 24, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  SetVerticalGradient(cr, 8, 16, 0x0A0E20, 0x3C4C80);
+  RoundedRect(cr, 4, 8, 224, 8, 4);
+  cairo_fill(cr);
+  SetColour(cr, 0x8898D0);
+  for (int k = 0; k <= 10; ++k) {
+    const double x = 12 + k * 20.8;
+    cairo_rectangle(cr, x - 0.5, k % 5 == 0 ? 1 : 3, 1, k % 5 == 0 ? 5 : 3);
+    cairo_rectangle(cr, x - 0.5, 18, 1, k % 5 == 0 ? 5 : 3);
+  }
+  cairo_fill(cr);
+  return canvas.ToImage();
+}
+
+TRgbImage DrawThumb(bool focused) {
+  TCanvas canvas(16, 32, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  SetVerticalGradient(cr, 1, 31, focused ? 0xFFF0A0 : 0xE0E4F0, focused ? 0xD08A10 : 0x6070A0);
+  RoundedRect(cr, 1, 1, 14, 30, 5);
+  cairo_fill(cr);
+  SetColour(cr, focused ? 0x6A4000 : 0x202840);
+  for (int k = 0; k < 3; ++k) {
+    cairo_rectangle(cr, 4, 11 + k * 4, 8, 1.5);
+  }
+  cairo_fill(cr);
+  return canvas.ToImage();
+}
+
+TRgbImage DrawProgress() {
+  TCanvas canvas(640, 32, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  // LCD-style blocks, green to gold from left to right.
+  for (int k = 0; k < 40; ++k) {
+    SetColour(cr, MixColour(0x40D060, kGold, k / 39.0));
+    RoundedRect(cr, 2 + k * 16, 5, 13, 22, 3);
+    cairo_fill(cr);
+  }
+  return canvas.ToImage();
+}
+
+void DrawMiniDevice(cairo_t* cr, double x, double y, double w, uint32_t body, double angle) {
+  const double h = w * 0.66;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  SetColour(cr, 0x000000, 0.35);
+  RoundedRect(cr, -w / 2 + 6, -h / 2 + 8, w, h, w * 0.08);
+  cairo_fill(cr);
+  SetVerticalGradient(cr, -h / 2, h / 2, MixColour(body, 0xFFFFFF, 0.25), MixColour(body, 0, 0.4));
+  RoundedRect(cr, -w / 2, -h / 2, w, h, w * 0.08);
+  cairo_fill(cr);
+  SetColour(cr, 0x1C1C22);
+  RoundedRect(cr, -w * 0.3, -h * 0.36, w * 0.6, h * 0.66, w * 0.03);
+  cairo_fill(cr);
+  SetColour(cr, 0xC8D2BA);
+  cairo_rectangle(cr, -w * 0.27, -h * 0.32, w * 0.54, h * 0.58);
+  cairo_fill(cr);
+  SetColour(cr, 0x202020);
+  for (int k = 0; k < 3; ++k) {
+    RoundedRect(cr, -w * 0.12 + k * w * 0.09, -h * 0.24, w * 0.06, h * 0.2, 2);
+  }
+  cairo_fill(cr);
+  SetColour(cr, MixColour(body, 0xFFFFFF, 0.6));
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, side * w * 0.4, h * 0.18, w * 0.06, 0, 2 * M_PI);
+  }
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+TRgbImage DrawIntro(const TFonts& fonts) {
+  TCanvas canvas(640, 480, 0x000000);
+  cairo_t* cr = canvas.Cr();
+  cairo_pattern_t* glow = cairo_pattern_create_radial(320, 200, 20, 320, 240, 420);
+  cairo_pattern_add_color_stop_rgb(glow, 0, 0.18, 0.26, 0.55);
+  cairo_pattern_add_color_stop_rgb(glow, 1, 0.02, 0.03, 0.08);
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
+  // A faint grid of LCD digits in the background.
+  SetColour(cr, 0xFFFFFF, 0.05);
+  cairo_set_font_face(cr, fonts.Bold());
+  cairo_set_font_size(cr, 40);
+  for (int row = 0; row < 10; ++row) {
+    cairo_move_to(cr, (row % 2) * 30 - 20, 40 + row * 50);
+    cairo_show_text(cr, "8:88  88:8  8:88  88:8  8:88");
+  }
+  DrawMiniDevice(cr, 150, 300, 190, 0xC4302A, -0.18);
+  DrawMiniDevice(cr, 490, 300, 190, 0x1F8A86, 0.18);
+  DrawMiniDevice(cr, 320, 330, 220, 0xE0A420, 0);
+  SetColour(cr, 0x000000, 0.55);
+  DrawText(cr, fonts.Bold(), 96, 324, 144, "Orvane", TAlign::kCentre);
+  SetVerticalGradient(cr, 60, 150, 0xFFF4B0, 0xE89A10);
+  DrawText(cr, fonts.Bold(), 96, 320, 140, "Orvane", TAlign::kCentre);
+  SetColour(cr, 0xDCE4FF);
+  DrawText(cr, fonts.Regular(), 22, 320, 182, "pocket LCD games", TAlign::kCentre);
+  SetColour(cr, 0xFFFFFF, 0.75);
+  DrawText(cr, fonts.Regular(), 15, 320, 462, "Press Enter", TAlign::kCentre);
+  return canvas.ToImage();
+}
+
+}  // namespace
+
+std::vector<TNamedPicture> DrawLabelledPictures(const TFonts& fonts,
+                                                const std::map<std::string, std::string>& labels) {
+  std::vector<TNamedPicture> pictures;
+  for (const TLabelledPicture& caption : kCaptions) {
+    if (labels.count(caption.Name) != 0) {
+      pictures.push_back({caption.Name, DrawCaption(fonts, labels.at(caption.Name), 64)});
+    }
+  }
+  for (const TLabelledPicture& button : kButtons) {
+    if (labels.count(button.Name) != 0) {
+      const std::string& text = labels.at(button.Name);
+      pictures.push_back({std::string(button.Name) + "_0.bmp", DrawButton(fonts, text, false)});
+      pictures.push_back({std::string(button.Name) + "_1.bmp", DrawButton(fonts, text, true)});
+    }
+  }
+  return pictures;
+}
+
+std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts,
+                                            const std::map<std::string, std::string>& labels) {
+  std::vector<TNamedPicture> pictures;
+  pictures.push_back({"Slider.bmp", DrawSlider()});
+  pictures.push_back({"SliderThumb_0.bmp", DrawThumb(false)});
+  pictures.push_back({"SliderThumb_1.bmp", DrawThumb(true)});
+  for (const TLabelledPicture& caption : kCaptions) {
+    pictures.push_back(
+        {caption.Name, DrawCaption(fonts, Label(labels, caption.Name, caption.English), 64)});
+  }
+  pictures.push_back({"Captions/PleaseWait.bmp",
+                      DrawCaption(fonts, Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
+  pictures.push_back({"Progress.bmp", DrawProgress()});
+  for (const TLabelledPicture& button : kButtons) {
+    const std::string text = Label(labels, button.Name, button.English);
+    pictures.push_back({std::string(button.Name) + "_0.bmp", DrawButton(fonts, text, false)});
+    pictures.push_back({std::string(button.Name) + "_1.bmp", DrawButton(fonts, text, true)});
+    if (std::string(button.Name) == "Buttons/Pause") {
+      pictures.push_back(
+          {"Buttons/Paused.bmp", DrawPaused(fonts, Label(labels, "Buttons/Paused", "Paused"))});
+    }
+  }
+  pictures.push_back({"Intro.bmp", DrawIntro(fonts)});
+  pictures.push_back({"Left_0.bmp", DrawArrow(16, 128, M_PI, false)});
+  pictures.push_back({"Left_1.bmp", DrawArrow(16, 128, M_PI, true)});
+  pictures.push_back({"Right_0.bmp", DrawArrow(16, 128, 0, false)});
+  pictures.push_back({"Right_1.bmp", DrawArrow(16, 128, 0, true)});
+  pictures.push_back({"Up_0.bmp", DrawArrow(128, 16, -M_PI / 2, false)});
+  pictures.push_back({"Up_1.bmp", DrawArrow(128, 16, -M_PI / 2, true)});
+  pictures.push_back({"Down_0.bmp", DrawArrow(128, 16, M_PI / 2, false)});
+  pictures.push_back({"Down_1.bmp", DrawArrow(128, 16, M_PI / 2, true)});
+  return pictures;
+}
+
+std::vector<TNamedPicture> DrawCursors() {
+  std::vector<TNamedPicture> cursors;
+  // The arrow's outline in units of a 16-unit cell; the tip is the hot spot
+  // at the top-left pixel.
+  const double outline[][2] = {{0, 0},    {0, 13},  {3.2, 10}, {5.6, 15.2},
+                               {7.6, 14.4}, {5.3, 9.4}, {9.6, 9.4}};
+  for (const int size : {24, 32, 48, 64, 96}) {
+    TRgbImage image(size, size, 0xFF00FF);
+    const double unit = size / 16.0;
+    // Inside test per pixel keeps every colour exact (no blending).
+    auto inside = [&](double px, double py) {
+      bool in = false;
+      const size_t n = std::size(outline);
+      for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = outline[i][0] * unit;
+        const double yi = outline[i][1] * unit;
+        const double xj = outline[j][0] * unit;
+        const double yj = outline[j][1] * unit;
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) {
+          in = !in;
+        }
+      }
+      return in;
+    };
+    const int border = std::max(1, size / 24);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        if (!inside(x + 0.5, y + 0.5)) {
+          continue;
+        }
+        bool edge = false;
+        for (int dy = -border; dy <= border && !edge; ++dy) {
+          for (int dx = -border; dx <= border && !edge; ++dx) {
+            edge = !inside(x + dx + 0.5, y + dy + 0.5);
+          }
+        }
+        image.Set(x, y, edge || x < border || y < border ? 0x000000 : 0xFFFFFF);
+      }
+    }
+    image.Set(0, 0, 0x000000);
+    cursors.push_back({"Mouses/MouseCursor" + std::to_string(size) + ".bmp", std::move(image)});
+  }
+  return cursors;
+}
+
+namespace {
+
+void PaintFlag(cairo_t* cr, TFlag flag, double x, double y, double w, double h) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  switch (flag) {
+    case TFlag::kGerman: {
+      const uint32_t stripes[] = {0x000000, 0xDD0000, 0xFFCE00};
+      for (int k = 0; k < 3; ++k) {
+        SetColour(cr, stripes[k]);
+        cairo_rectangle(cr, x, y + k * h / 3, w, h / 3 + 1);
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case TFlag::kFrench: {
+      const uint32_t stripes[] = {0x0055A4, 0xFFFFFF, 0xEF4135};
+      for (int k = 0; k < 3; ++k) {
+        SetColour(cr, stripes[k]);
+        cairo_rectangle(cr, x + k * w / 3, y, w / 3 + 1, h);
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case TFlag::kEnglish: {
+      SetColour(cr, 0x012169);
+      cairo_paint(cr);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      SetColour(cr, 0xFFFFFF);
+      cairo_set_line_width(cr, h * 0.2);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + w, y + h);
+      cairo_move_to(cr, x + w, y);
+      cairo_line_to(cr, x, y + h);
+      cairo_stroke(cr);
+      SetColour(cr, 0xC8102E);
+      cairo_set_line_width(cr, h * 0.07);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + w, y + h);
+      cairo_move_to(cr, x + w, y);
+      cairo_line_to(cr, x, y + h);
+      cairo_stroke(cr);
+      SetColour(cr, 0xFFFFFF);
+      cairo_rectangle(cr, x + w / 2 - h * 0.17, y, h * 0.34, h);
+      cairo_rectangle(cr, x, y + h / 2 - h * 0.17, w, h * 0.34);
+      cairo_fill(cr);
+      SetColour(cr, 0xC8102E);
+      cairo_rectangle(cr, x + w / 2 - h * 0.1, y, h * 0.2, h);
+      cairo_rectangle(cr, x, y + h / 2 - h * 0.1, w, h * 0.2);
+      cairo_fill(cr);
+      break;
+    }
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+std::vector<TNamedPicture> DrawFlags(TFlag flag) {
+  std::vector<TNamedPicture> flags;
+  for (int selected = 0; selected < 2; ++selected) {
+    TCanvas canvas(144, 96, 0x000000);
+    cairo_t* cr = canvas.Cr();
+    const double inset = selected ? 10 : 14;
+    // A waving shadow under the flag, and a gold frame when selected.
+    SetColour(cr, 0x000000);
+    cairo_paint(cr);
+    PaintFlag(cr, flag, inset, inset, 144 - 2 * inset, 96 - 2 * inset);
+    SetColour(cr, selected ? kGold : 0x5060A0);
+    cairo_set_line_width(cr, selected ? 4 : 2);
+    RoundedRect(cr, inset - 3, inset - 3, 144 - 2 * inset + 6, 96 - 2 * inset + 6, 5);
+    cairo_stroke(cr);
+    flags.push_back({selected ? "Flag2.bmp" : "Flag1.bmp", canvas.ToImage()});
+  }
+  return flags;
+}
