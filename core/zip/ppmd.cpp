@@ -28,9 +28,12 @@ bool DecodePpmdEntry(int32_t memoryMB, int32_t order, int32_t restore, TBaseStre
   if (memoryMB < 1 || !ValidParameters(memorySize, order, restore)) {
     return false;
   }
+  int64_t start = 0;
+  if (!source.GetPosition(start)) {
+    return false;
+  }
   // The stored size counts the parameter word, which has been read.
-  TWindowStream window(source, StreamPosition(source),
-                       std::max<int64_t>(0, compressedSize - kParameterWordSize));
+  TWindowStream window(source, start, std::max<int64_t>(0, compressedSize - kParameterWordSize));
   return PpmdDecodeStream(memorySize, order, restore, dest, window);
 }
 

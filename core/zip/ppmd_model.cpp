@@ -24,7 +24,8 @@ constexpr uint32_t kPeriodBits = 7;
 constexpr uint32_t kBinScale = 1u << (kIntBits + kPeriodBits);
 constexpr uint32_t kInterval = 1u << kIntBits;
 constexpr uint32_t kBinFreqCap = 196;
-// Contexts deeper than this lose a binary state whose successor was cut.
+// Cutting the model frees a binary context deeper than this whose one
+// state has lost its successor.
 constexpr uint32_t kCutOffOrderBound = 9;
 
 constexpr uint32_t kEmptyNode = 0xFFFFFFFF;
@@ -531,8 +532,9 @@ TPpmdModel::TContext* TPpmdModel::ReduceOrder(TState* s1, TContext* c) {
   const uint32_t upBranch = Ref(text_);
   const uint8_t fSymbol = foundState_->Symbol;
 
-  // Only a frozen model goes back over these; a deep chain that would not
-  // fit simply fails.
+  // Only a frozen model goes back over these states, so only it keeps them;
+  // a chain too deep for the list fails the decode.
+  const bool frozen = restoreMethod_ > kPpmdRestoreFreeze;
   TState* ps[kPpmdMaxOrder + 2];
   uint32_t numPs = 0;
   ps[numPs++] = foundState_;
@@ -547,7 +549,7 @@ TPpmdModel::TContext* TPpmdModel::ReduceOrder(TState* s1, TContext* c) {
       s1 = nullptr;
     } else {
       if (c->Suffix == 0) {
-        if (restoreMethod_ > kPpmdRestoreFreeze) {
+        if (frozen) {
           do {
             ps[--numPs]->SetSuccessor(Ref(c));
           } while (numPs != 0);
@@ -574,16 +576,18 @@ TPpmdModel::TContext* TPpmdModel::ReduceOrder(TState* s1, TContext* c) {
     if (s->Successor() != 0) {
       break;
     }
-    if (numPs == kPpmdMaxOrder + 2) {
-      failed_ = true;
-      return nullptr;
+    if (frozen) {
+      if (numPs == kPpmdMaxOrder + 2) {
+        failed_ = true;
+        return nullptr;
+      }
+      ps[numPs++] = s;
     }
-    ps[numPs++] = s;
     s->SetSuccessor(upBranch);
     ++orderFall_;
   }
 
-  if (restoreMethod_ > kPpmdRestoreFreeze) {
+  if (frozen) {
     c = Ctx(s->Successor());
     do {
       ps[--numPs]->SetSuccessor(Ref(c));

@@ -27,7 +27,8 @@ struct TPpmdStats {
 
 class TPpmdModel {
  public:
-  // Bytes the heap needs beyond the model's own size.
+  // Bytes the heap needs beyond the model's own size: the offset that keeps
+  // units aligned (and offset 0 free to mean "none"), and a guard unit.
   static constexpr uint32_t kHeapSlack = 4 + 12;
 
   // Symbols beyond the byte values.
