@@ -743,14 +743,21 @@ TEST(BZip2Decode, OutputLimitsAndWriteFailures) {
 TEST(BZip2Decode, MutatedStreamsFollowTheReference) {
   // Where the reference library decodes a damaged stream, ours gives the
   // same bytes; where ours succeeds, so does the reference.
-  const Bytes bases[] = {
-      RefCompress(Concat({Text(3000, 26), Repeat('y', 300)}), 1),
-      WriteStream(1, {MakeBlockPlan(Text(1500, 27)), MakeBlockPlan(Noise(400, 28, 30), true)}),
+  // A block damaged in its symbols still comes out before its CRC fails,
+  // and then the bytes agree too.
+  const struct {
+    Bytes stream;
+    int rounds;
+  } bases[] = {
+      {RefCompress(Concat({Text(3000, 26), Repeat('y', 300)}), 1), 1500},
+      {WriteStream(1, {MakeBlockPlan(Text(1500, 27)), MakeBlockPlan(Noise(400, 28, 30), true)}), 1500},
+      {RefCompress(Text(600000, 30), 9), 100},  // walked in pieces
   };
   std::mt19937 random(29);
   int referenceOk = 0;
-  for (const Bytes& base : bases) {
-    for (int round = 0; round < 1500; ++round) {
+  int sameFailure = 0;
+  for (const auto& [base, rounds] : bases) {
+    for (int round = 0; round < rounds; ++round) {
       Bytes stream = base;
       const int edits = 1 + static_cast<int>(random() % 3);
       for (int e = 0; e < edits; ++e) {
@@ -770,11 +777,16 @@ TEST(BZip2Decode, MutatedStreamsFollowTheReference) {
         ASSERT_TRUE(decoded.Output == reference) << round;
       } else {
         ASSERT_NE(decoded.Result, 0) << round;
+        if (!reference.empty() && reference.size() == decoded.Output.size()) {
+          ++sameFailure;
+          ASSERT_TRUE(decoded.Output == reference) << round;
+        }
       }
     }
   }
   // Some edits hit bytes that do not matter (padding, unused codes).
   EXPECT_GT(referenceOk, 0);
+  EXPECT_GT(sameFailure, 0);
 }
 
 namespace {
