@@ -721,7 +721,9 @@ TEST_F(AutoslalomEngineTest, LongAutomaticGameScores) {
     crashes += Driver().Step(Autoplay()) == 4 ? 1 : 0;
     highest = std::max(highest, Game().Score);
   }
-  EXPECT_GE(highest, 500);
+  // Fifty minutes at the top speed of Game A: the score wraps past 2999.
+  EXPECT_GE(highest, 2900);
+  EXPECT_EQ(Game().BestScoreA, 2999);
   EXPECT_LE(crashes, 3);
 }
 
