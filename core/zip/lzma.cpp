@@ -124,7 +124,7 @@ template <uint32_t kBits>
   uint32_t m = 1;
   uint32_t symbol = 0;
   for (uint32_t i = 0; i < bits; ++i) {
-    const uint32_t bit = DecodeBit(rc, probs[m]);
+    const uint32_t bit = DecodeBitFlat(rc, probs[m]);
     m = (m << 1) | bit;
     symbol |= bit << i;
   }
@@ -359,22 +359,20 @@ bool TLzmaDecoder::Decode(TBaseStream& source, TBaseStream& target, int64_t outS
           literals + kLiteralCoderSize * (((processed & lpMask) << lc) + (prevByte >> (8 - lc)));
       uint32_t symbol = 1;
       if (state < kFirstMatchState) {
-        do {
-          symbol = (symbol << 1) | DecodeBitFlat(rc, lit[symbol]);
-        } while (symbol < 0x100);
+        for (int i = 0; i < 8; ++i) symbol = (symbol << 1) | DecodeBitFlat(rc, lit[symbol]);
       } else {
         // While the decoded bits agree with the byte at rep0 they select
         // their own probabilities; after the first difference the plain ones.
         uint32_t matchByte = window[pos > rep0 ? pos - rep0 - 1 : pos + windowSize - rep0 - 1];
         uint32_t offs = 0x100;
-        do {
+        for (int i = 0; i < 8; ++i) {
           matchByte <<= 1;
           const uint32_t matchBit = matchByte & offs;
           const uint32_t bit = DecodeBitFlat(rc, lit[offs + matchBit + symbol]);
           symbol = (symbol << 1) | bit;
           // A 0 bit keeps offs while matchBit is 0, a 1 bit while it is set.
           offs &= matchBit ^ (bit - 1);
-        } while (symbol < 0x100);
+        }
       }
       window[pos++] = static_cast<uint8_t>(symbol);
       state = kNextStateAfterLiteral[state];
