@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "games/arithmetics_engine.h"
+#include "games/autoslalom_engine.h"
+#include "games/cook_engine.h"
 #include "games/egg_engine.h"
 #include "games/fire_engine.h"
 #include "games/game_module.h"
@@ -24,6 +27,11 @@ std::vector<TCatalogEntry> GameCatalog() {
   const TEngineArt egg{kEggSegmentMap, TEggGame::kKeyReading, EggLayout};
   const TEngineArt fire{kFireSegmentMap, TFireGame::kKeyReading, FireLayout};
   const TEngineArt octopus{kOctopusSegmentMap, TOctopusGame::kKeyReading, OctopusLayout};
+  const TEngineArt arithmetics{kArithmeticsSegmentMap, TArithmeticsGame::kKeyReading,
+                               ArithmeticsLayout};
+  const TEngineArt autoslalom{kAutoslalomSegmentMap, TAutoslalomGame::kKeyReading,
+                              AutoslalomLayout};
+  const TEngineArt cook{kCookSegmentMap, TCookGame::kKeyReading, CookLayout};
   const TEngineArt rhythm{kRhythmSegmentMap, TRhythmClock::kKeyReading, RhythmLayout};
   return {
       {Look("EG26_Egg", "Egg", "EGG BASKET", "SModelEG26", "2026", "", 0xC4302A, 0x741410,
@@ -40,13 +48,13 @@ std::vector<TCatalogEntry> GameCatalog() {
        egg},
       {Look("IM50_MerryArithmetics", "Arithmetics", "MERRY ARITHMETICS", "SModelIM50", "2026",
             "", 0x3A8E44, 0x16461C, 0xFFF2B0, 0xCAD4BC, 0),
-       std::nullopt},
+       arithmetics},
       {Look("IM23_Autoslalom", "Autoslalom", "AUTOSLALOM", "SModelIM23", "2026", "", 0xD6D6CE,
             0x86867E, 0xC8261E, 0xC8D2C0, 0),
-       std::nullopt},
+       autoslalom},
       {Look("IM04_MerryCook", "Cook", "MERRY COOK", "SModelIM04", "2026", "", 0xE2B62E, 0x8C6410,
             0x6A2C12, 0xCCD4BA, 0),
-       std::nullopt},
+       cook},
       {Look("IM03_MysteriesOfTheOcean", "Ocean", "MYSTERIES OF THE OCEAN", "SModelIM03", "2026",
             "SNameOctopus", 0x1C3C6E, 0x0A1834, 0x84D4E4, 0xBED0D4, 1),
        octopus},

@@ -15,5 +15,10 @@ TLcdArt EggLayout(const TModuleLook& look, const TFonts& fonts, std::span<const 
 TLcdArt FireLayout(const TModuleLook& look, const TFonts& fonts, std::span<const TSegmentInfo> map);
 TLcdArt OctopusLayout(const TModuleLook& look, const TFonts& fonts,
                       std::span<const TSegmentInfo> map);
+TLcdArt ArithmeticsLayout(const TModuleLook& look, const TFonts& fonts,
+                          std::span<const TSegmentInfo> map);
+TLcdArt AutoslalomLayout(const TModuleLook& look, const TFonts& fonts,
+                         std::span<const TSegmentInfo> map);
+TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts, std::span<const TSegmentInfo> map);
 TLcdArt RhythmLayout(const TModuleLook& look, const TFonts& fonts,
                      std::span<const TSegmentInfo> map);

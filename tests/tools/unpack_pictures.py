@@ -30,8 +30,7 @@ def restore(data):
     return body
 
 
-def main():
-    root, out = sys.argv[1], sys.argv[2]
+def main_args(root, out):
     packed = []
     for folder in ("Base", "Games"):
         for name in sorted(os.listdir(os.path.join(root, folder))):
@@ -55,4 +54,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main_args(sys.argv[1], sys.argv[2])
