@@ -26,6 +26,5 @@ void IM50_MerryArithmetics_ClearMisses() {
 }  // namespace
 
 const TGameModuleProcs IM50_MerryArithmetics_Procs = {
-    IM50_MerryArithmetics_Create,  IM50_MerryArithmetics_Destroy,
-    IM50_MerryArithmetics_Step,    IM50_MerryArithmetics_SetTime,
-    IM50_MerryArithmetics_ClearMisses, nullptr};
+    IM50_MerryArithmetics_Create,  IM50_MerryArithmetics_Destroy,     IM50_MerryArithmetics_Step,
+    IM50_MerryArithmetics_SetTime, IM50_MerryArithmetics_ClearMisses, nullptr};

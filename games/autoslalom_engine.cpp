@@ -774,8 +774,8 @@ void TAutoslalomGame::Render() {
 }
 
 TGameKeys AutoslalomDecision(const std::array<uint8_t, 3>& laneRows, uint8_t lane) {
-  const int32_t m = (Bit(laneRows[0], 5) ? 1 : 0) + (Bit(laneRows[1], 5) ? 2 : 0) +
-                    (Bit(laneRows[2], 5) ? 4 : 0);
+  const int32_t m =
+      (Bit(laneRows[0], 5) ? 1 : 0) + (Bit(laneRows[1], 5) ? 2 : 0) + (Bit(laneRows[2], 5) ? 4 : 0);
   switch (m) {
     case 1:
       return lane == 0 ? kKeyDownRight : 0;

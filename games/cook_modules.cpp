@@ -30,6 +30,6 @@ void IM04_MerryCook_Autoplay(TGameKeys& keys) {
 
 }  // namespace
 
-const TGameModuleProcs IM04_MerryCook_Procs = {
-    IM04_MerryCook_Create,  IM04_MerryCook_Destroy,     IM04_MerryCook_Step,
-    IM04_MerryCook_SetTime, IM04_MerryCook_ClearMisses, IM04_MerryCook_Autoplay};
+const TGameModuleProcs IM04_MerryCook_Procs = {IM04_MerryCook_Create,      IM04_MerryCook_Destroy,
+                                               IM04_MerryCook_Step,        IM04_MerryCook_SetTime,
+                                               IM04_MerryCook_ClearMisses, IM04_MerryCook_Autoplay};

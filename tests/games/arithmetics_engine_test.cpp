@@ -30,8 +30,8 @@ constexpr int32_t kMarkers = 41;
 class ArithmeticsEngineTest : public ::testing::Test {
  protected:
   ArithmeticsEngineTest()
-      : driver_(std::make_unique<TModuleDriver>(u"IM50_MerryArithmetics",
-                                                kArithmeticsSegmentCount)) {}
+      : driver_(
+            std::make_unique<TModuleDriver>(u"IM50_MerryArithmetics", kArithmeticsSegmentCount)) {}
 
   TModuleDriver& Driver() { return *driver_; }
   TArithmeticsGame& Game() { return *EngineInstance<TArithmeticsGame>; }
@@ -320,11 +320,11 @@ TEST_F(ArithmeticsEngineTest, JudgesTheLastChoiceAndCountsTiesAsRight) {
   };
   const TCase cases[] = {
       {{kKeyUpRight}, 2, 8, kNoSound},
-      {{kKeyDownLeft}, 3, 8, kNoSound},                    // the tie
-      {{kKeyDownRight}, 4, 9, 3},                          // wrong
-      {{kKeyUpRight, kKeyUpLeft}, 1, 9, 3},                // changed to a wrong one
-      {{kKeyDownRight, kKeyDownLeft}, 3, 8, kNoSound},     // changed to a right one
-      {{kKeyUpLeft | kKeyDownLeft}, 1, 9, 3},              // only the first held key
+      {{kKeyDownLeft}, 3, 8, kNoSound},                 // the tie
+      {{kKeyDownRight}, 4, 9, 3},                       // wrong
+      {{kKeyUpRight, kKeyUpLeft}, 1, 9, 3},             // changed to a wrong one
+      {{kKeyDownRight, kKeyDownLeft}, 3, 8, kNoSound},  // changed to a right one
+      {{kKeyUpLeft | kKeyDownLeft}, 1, 9, 3},           // only the first held key
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Choice);
@@ -478,10 +478,20 @@ TEST(ArithmeticsLongRun, KeepsItsInvariants) {
   TModuleDriver driver(u"IM50_MerryArithmetics", kArithmeticsSegmentCount + 6);
   TArithmeticsGame& game = *EngineInstance<TArithmeticsGame>;
   std::mt19937 keys(4711);
-  const TGameKeys choices[] = {0,          0,           0,            0,
-                               kKeyUpLeft, kKeyUpRight, kKeyDownLeft, kKeyDownRight,
-                               kKeyGameA,  kKeyGameB,   kKeyTime,     kKeyAlarm,
-                               kKeyLeft,   1u << 8};
+  const TGameKeys choices[] = {0,
+                               0,
+                               0,
+                               0,
+                               kKeyUpLeft,
+                               kKeyUpRight,
+                               kKeyDownLeft,
+                               kKeyDownRight,
+                               kKeyGameA,
+                               kKeyGameB,
+                               kKeyTime,
+                               kKeyAlarm,
+                               kKeyLeft,
+                               1u << 8};
   TGameKeys mask = 0;
   int64_t holdFor = 0;
   std::set<int32_t> statesSeen;

@@ -154,7 +154,7 @@ TEST_F(AutoslalomEngineTest, ClockShowsTwentyFourHourTimeWithItsLeadingDigit) {
     int32_t Minute;
     const char* Shown;
   };
-  const TCase cases[] = {{0, 0, "0:00"},   {9, 5, "9:05"},   {10, 0, "10:00"}, {12, 34, "12:34"},
+  const TCase cases[] = {{0, 0, "0:00"},    {9, 5, "9:05"},   {10, 0, "10:00"},  {12, 34, "12:34"},
                          {19, 59, "19:59"}, {20, 0, "20:00"}, {23, 59, "23:59"}, {25, -3, "23:00"}};
   Driver().Step();
   for (const TCase& c : cases) {
@@ -552,8 +552,9 @@ TEST_F(AutoslalomEngineTest, BonusAtItsScoresClearsTheLanesAndForgivesCrashes) {
         EXPECT_TRUE(Lit(kScenery + 3));
       }
     }
-    EXPECT_EQ(sounds, (std::vector<TSoundEvent>{
-                          {wait, 8}, {wait + 50, 8}, {wait + 100, 8}, {wait + 150, 8}, {wait + 200, 8}}));
+    EXPECT_EQ(sounds,
+              (std::vector<TSoundEvent>{
+                  {wait, 8}, {wait + 50, 8}, {wait + 100, 8}, {wait + 150, 8}, {wait + 200, 8}}));
     EXPECT_EQ(shown, (std::vector<std::string>{"", c.Shown, "", c.Shown, ""}));
     EXPECT_EQ(Game().Misses, 0);
     EXPECT_EQ(Game().State, 6);
@@ -658,7 +659,7 @@ TEST_F(AutoslalomEngineTest, AutoplayHoldsEachDecisionForTheFirstHalfOfItsWindow
     int32_t Level;
     std::vector<bool> Pressed;  // one decision window, from the deciding call
   };
-  const std::vector<bool> slow = {true, true, true, true, true, true, true, true,
+  const std::vector<bool> slow = {true,  true,  true,  true,  true,  true,  true,  true,
                                   false, false, false, false, false, false, false, false};
   const TCase cases[] = {
       {0, 0, 0, slow},                            // P 320: countdown 160
@@ -734,9 +735,21 @@ TEST(AutoslalomLongRun, KeepsItsInvariants) {
   TModuleDriver driver(u"IM23_Autoslalom", kAutoslalomSegmentCount + 6);
   TAutoslalomGame& game = *EngineInstance<TAutoslalomGame>;
   std::mt19937 keys(4711);
-  const TGameKeys choices[] = {0,           0,          0,          0,         kKeyLeft,
-                               kKeyRight,   kKeyUpLeft, kKeyUpRight, kKeyDownLeft, kKeyDownRight,
-                               kKeyUpRight, kKeyGameA,  kKeyGameB,  kKeyTime,  kKeyAlarm,
+  const TGameKeys choices[] = {0,
+                               0,
+                               0,
+                               0,
+                               kKeyLeft,
+                               kKeyRight,
+                               kKeyUpLeft,
+                               kKeyUpRight,
+                               kKeyDownLeft,
+                               kKeyDownRight,
+                               kKeyUpRight,
+                               kKeyGameA,
+                               kKeyGameB,
+                               kKeyTime,
+                               kKeyAlarm,
                                1u << 7};
   TGameKeys mask = 0;
   int64_t holdFor = 0;
@@ -815,7 +828,8 @@ TEST(AutoslalomSegmentMap, NamesEverySegmentAndPlacesTheLanes) {
   for (int32_t lane = 0; lane < 3; ++lane) {
     EXPECT_EQ(kAutoslalomSegmentMap[static_cast<size_t>(kCar + lane)].Column, lane);
     for (int32_t row = 0; row < 6; ++row) {
-      const TSegmentInfo& info = kAutoslalomSegmentMap[static_cast<size_t>(kLanes + 6 * lane + row)];
+      const TSegmentInfo& info =
+          kAutoslalomSegmentMap[static_cast<size_t>(kLanes + 6 * lane + row)];
       EXPECT_EQ(info.Group, "lane " + std::to_string(lane));
       EXPECT_EQ(info.Column, lane);
       EXPECT_EQ(info.Order, row);

@@ -296,7 +296,7 @@ TEST_F(CookEngineTest, TossNeedsTheCookUnderAnItemInThePanAndFreezesTheStep) {
 
 struct TDropCase {
   TGameKeys Key;
-  int32_t Item;               // 1..4
+  int32_t Item;                // 1..4
   std::vector<int64_t> Ticks;  // ticks of the drop sounds after the play step
   std::vector<int32_t> Floor;  // the lit floor segment at each of them
 };
@@ -608,12 +608,12 @@ TEST_F(CookEngineTest, AutoplayWalksTowardTheItemThatComesDownFirst) {
     TGameKeys Keys;
   };
   const TCase cases[] = {
-      {{7, 1, 1, 1}, 0, 2, kKeyLeft},    // item 1 about to land
-      {{7, 1, 1, 1}, 0, 0, 0},           // already under it
-      {{6, 6, 6, 6}, 3, 0, 0},           // nothing below 28
-      {{6, 1, 1, 0}, 1, 0, kKeyRight},   // item 4 in the pan
-      {{7, 7, 7, 7}, 1, 3, kKeyLeft},    // item 3 comes first: its turn
-      {{7, 0, 7, -1}, 2, 3, kKeyLeft},   // the pan beats place 7
+      {{7, 1, 1, 1}, 0, 2, kKeyLeft},   // item 1 about to land
+      {{7, 1, 1, 1}, 0, 0, 0},          // already under it
+      {{6, 6, 6, 6}, 3, 0, 0},          // nothing below 28
+      {{6, 1, 1, 0}, 1, 0, kKeyRight},  // item 4 in the pan
+      {{7, 7, 7, 7}, 1, 3, kKeyLeft},   // item 3 comes first: its turn
+      {{7, 0, 7, -1}, 2, 3, kKeyLeft},  // the pan beats place 7
       {{-1, -1, -1, 7}, 0, 1, kKeyRight},
   };
   EnterPlay(kKeyGameB);
@@ -691,9 +691,9 @@ TEST(CookLongRun, KeepsItsInvariants) {
   TModuleDriver driver(u"IM04_MerryCook", kCookSegmentCount + 6);
   TCookGame& game = *EngineInstance<TCookGame>;
   std::mt19937 keys(4711);
-  const TGameKeys choices[] = {0,         0,         0,        0,         kKeyLeft,
+  const TGameKeys choices[] = {0,         0,         0,         0,         kKeyLeft,
                                kKeyRight, kKeyLeft,  kKeyRight, kKeyGameA, kKeyGameB,
-                               kKeyTime,  kKeyAlarm, 1u << 7,  kKeyUpLeft};
+                               kKeyTime,  kKeyAlarm, 1u << 7,   kKeyUpLeft};
   TGameKeys mask = 0;
   int64_t holdFor = 0;
   bool autoplay = false;
