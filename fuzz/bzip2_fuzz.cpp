@@ -1,6 +1,7 @@
 // Decodes any input as a bzip2 stream, once through the entry decoder and
 // once through the stream in requests of an input-chosen size. Where the
-// reference library also decodes the input, the bytes must agree.
+// reference library also decodes the input, or fails after as many bytes,
+// the bytes must agree.
 #include <bzlib.h>
 
 #include <algorithm>
@@ -108,8 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  // A damaged block still comes out before its CRC is found wrong; when both
+  // stopped after the same number of bytes, those bytes agree.
   std::vector<uint8_t> reference;
-  if (result == 0 && ReferenceDecode(data, size, reference) && reference != sink.Bytes) {
+  const bool referenceOk = ReferenceDecode(data, size, reference);
+  if (result == 0 && referenceOk && reference != sink.Bytes) {
+    std::abort();
+  }
+  if (result == 6 && !referenceOk && reference.size() == sink.Bytes.size() && reference != sink.Bytes) {
     std::abort();
   }
   return 0;
