@@ -93,15 +93,8 @@ int32_t TBufferedStreamBase::Write(const void* buffer, int32_t count) {
 }
 
 bool TBufferedStreamBase::Seek(int64_t offset, uint8_t origin) {
-  int64_t base = 0;
-  switch (origin) {
-    case kSeekFromStart: base = 0; break;
-    case kSeekFromCurrent: base = position_; break;
-    case kSeekFromEnd: base = size_; break;
-    default: return false;
-  }
   int64_t target = 0;
-  if (__builtin_add_overflow(base, offset, &target)) return false;
+  if (!SeekTarget(offset, origin, position_, size_, target)) return false;
   position_ = target;
   return true;
 }

@@ -99,3 +99,14 @@ void CopyBytes(void* dest, const void* source, int32_t count) {
 }
 
 int64_t Int64Min(int64_t a, int64_t b) { return b < a ? b : a; }
+
+bool SeekTarget(int64_t offset, uint8_t origin, int64_t position, int64_t size, int64_t& target) {
+  int64_t base = 0;
+  switch (origin) {
+    case kSeekFromStart: base = 0; break;
+    case kSeekFromCurrent: base = position; break;
+    case kSeekFromEnd: base = size; break;
+    default: return false;
+  }
+  return !__builtin_add_overflow(base, offset, &target);
+}

@@ -79,3 +79,7 @@ void ZeroFill(void* buffer, int32_t count);
 void CopyBytes(void* dest, const void* source, int32_t count);
 // The smaller; a when equal.
 int64_t Int64Min(int64_t a, int64_t b);
+
+// The position a Seek by offset from origin (0 start, 1 position, 2 size)
+// reaches; false for another origin or when the sum overflows.
+bool SeekTarget(int64_t offset, uint8_t origin, int64_t position, int64_t size, int64_t& target);

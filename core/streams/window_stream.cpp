@@ -25,15 +25,8 @@ int32_t TWindowStream::Read(void* buffer, int32_t count) {
 int32_t TWindowStream::Write(const void* /*buffer*/, int32_t /*count*/) { return 0; }
 
 bool TWindowStream::Seek(int64_t offset, uint8_t origin) {
-  int64_t base = 0;
-  switch (origin) {
-    case kSeekFromStart: base = 0; break;
-    case kSeekFromCurrent: base = position_; break;
-    case kSeekFromEnd: base = length_; break;
-    default: return false;
-  }
   int64_t target = 0;
-  if (__builtin_add_overflow(base, offset, &target)) return false;
+  if (!SeekTarget(offset, origin, position_, length_, target)) return false;
   return SetPosition(target);
 }
 

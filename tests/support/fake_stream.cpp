@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/streams/stream_utils.h"
+
 void TFakeStream::FailCall(TFakeOp op, int n, bool andLater) {
   TRule& rule = rules_[{op, n}];
   rule.fail = true;
@@ -55,15 +57,8 @@ int32_t TFakeStream::Write(const void* buffer, int32_t count) {
 bool TFakeStream::Seek(int64_t offset, uint8_t origin) {
   const TRule* rule = Count(TFakeOp::kSeek);
   if (rule != nullptr && rule->fail) return false;
-  int64_t base = 0;
-  switch (origin) {
-    case kSeekFromStart: base = 0; break;
-    case kSeekFromCurrent: base = position_; break;
-    case kSeekFromEnd: base = static_cast<int64_t>(data_.size()); break;
-    default: return false;
-  }
   int64_t target = 0;
-  if (__builtin_add_overflow(base, offset, &target)) return false;
+  if (!SeekTarget(offset, origin, position_, static_cast<int64_t>(data_.size()), target)) return false;
   position_ = target;
   return true;
 }

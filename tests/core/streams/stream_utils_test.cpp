@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,35 @@ TEST(StreamUtilsTest, ReadByteByReadGivesTheByteOrMinusOne) {
   EXPECT_EQ(ReadByteByRead(stream), 0x00);
   EXPECT_EQ(ReadByteByRead(stream), -1);
   EXPECT_EQ(stream.Calls(TFakeOp::kRead), 3);
+}
+
+TEST(StreamUtilsTest, SeekTargetAddsToTheOriginAndRefusesOverflow) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  const struct {
+    int64_t offset;
+    uint8_t origin;
+    bool ok;
+    int64_t target;
+  } cases[] = {
+      {5, kSeekFromStart, true, 5},
+      {-5, kSeekFromStart, true, -5},
+      {-3, kSeekFromCurrent, true, 7},
+      {-1, kSeekFromEnd, true, 99},
+      {kMax - 10, kSeekFromCurrent, true, kMax},
+      {kMax - 9, kSeekFromCurrent, false, 42},
+      {kMin, kSeekFromEnd, true, kMin + 100},
+      {kMax, kSeekFromEnd, false, 42},
+      {0, 3, false, 42},
+      {0, 255, false, 42},
+  };
+  for (const auto& c : cases) {
+    int64_t target = 42;
+    EXPECT_EQ(SeekTarget(c.offset, c.origin, 10, 100, target), c.ok) << c.offset << " " << int{c.origin};
+    if (c.ok) {
+      EXPECT_EQ(target, c.target) << c.offset << " " << int{c.origin};
+    }
+  }
 }
 
 TEST(CopyStreamDataTest, CountZeroCopiesTheWholeSourceFromItsStart) {
