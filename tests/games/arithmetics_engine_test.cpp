@@ -143,6 +143,7 @@ std::vector<int32_t> AllBut(int32_t count, const std::set<int32_t>& off) {
 }  // namespace
 
 TEST_F(ArithmeticsEngineTest, FirstStepLightsEverythingButTheDarkCellsOfTheTime) {
+  EXPECT_EQ(Driver().Procs().Autoplay, nullptr);  // no automatic player here
   EXPECT_EQ(Driver().Step(), kNoSound);
   EXPECT_EQ(Game().State, 0);
   EXPECT_EQ(Game().Choice, 1);

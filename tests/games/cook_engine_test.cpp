@@ -131,15 +131,17 @@ std::vector<int32_t> LitRange(const TModuleDriver& driver, int32_t first, int32_
   return lit;
 }
 
-const std::vector<int32_t> kClockSettingPicture = AllBut(kCookSegmentCount, {3, 33, 36, 44, 51});
+// Every segment but PM and the cells that 2, 0 and 0 leave dark.
+std::vector<int32_t> ClockSettingPicture() {
+  return AllBut(kCookSegmentCount, {3, 33, 36, 44, 51});
+}
 
 }  // namespace
 
 TEST_F(CookEngineTest, FirstStepLightsEveryFigureAndResetRedrawsItWhileHeld) {
   EXPECT_EQ(Driver().Step(), kNoSound);
   EXPECT_EQ(Game().State, 0);
-  // PM and the cells that 2, 0 and 0 leave dark.
-  EXPECT_EQ(Driver().LitSegments(), kClockSettingPicture);
+  EXPECT_EQ(Driver().LitSegments(), ClockSettingPicture());
   EXPECT_EQ(Display(), "12:00 AM");
 
   // Holding Reset during play shows the clock-setting picture at once and
@@ -148,7 +150,7 @@ TEST_F(CookEngineTest, FirstStepLightsEveryFigureAndResetRedrawsItWhileHeld) {
   Game().DemoDrops = 6;
   Game().BestScoreA = 12;
   Driver().Step(kKeyReset);
-  EXPECT_EQ(Driver().LitSegments(), kClockSettingPicture);
+  EXPECT_EQ(Driver().LitSegments(), ClockSettingPicture());
   Driver().Run(3, kKeyReset | kKeyRight);
   EXPECT_EQ(Game().State, 0);
   EXPECT_EQ(Game().BestScoreA, 0);
