@@ -775,10 +775,11 @@ void TPpmdModel::RestoreModel(TContext* c1, TContext* fSuccessor) {
   }
 
   if (restoreMethod_ > kPpmdRestoreFreeze) {
-    // Frozen: the model keeps its contexts. A lost successor falls back to
-    // the root rather than to nothing.
+    // Frozen: the model keeps its contexts and goes on in the successor.
+    // When that is lost or only points into the text, it goes on in the
+    // root (which always holds the top unit) rather than in no context.
     maxContext_ = fSuccessor;
-    if (maxContext_ == nullptr) {
+    if (maxContext_ == nullptr || reinterpret_cast<uint8_t*>(maxContext_) < unitsStart_) {
       maxContext_ = reinterpret_cast<TContext*>(base_ + alignOffset_ + size_ - kUnitSize);
     }
     glueCount_ += !(stamps_[1] & 1);
