@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "core/lists/system_encoding.h"
 #include "core/lists/utf8.h"
@@ -133,7 +131,6 @@ class TOutputLimitStream final : public TBaseStream {
     }
     return written;
   }
-  bool WriteByte(uint8_t value) override { return Write(&value, 1) == 1; }
   bool Seek(int64_t, uint8_t) override { return false; }
   bool GetPosition(int64_t& position) override { return inner_.GetPosition(position); }
   bool SetPosition(int64_t) override { return false; }
@@ -237,8 +234,10 @@ bool FindEndOfCentralDirectory(TZipWalkState& state) {
     // A comment follows the record: search the stretch it can occupy,
     // backwards, for a signature whose comment fits in the bytes after it.
     const int64_t searched = std::min<int64_t>(size, kEndRecordSize + kMaxCommentLength);
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[searched]());
-    if (!buffer || !stream.SetPosition(size - searched) ||
+    uint8_t* raw = nullptr;
+    const bool allocated = TryAllocMem(raw, static_cast<int32_t>(searched));
+    const TBufferPtr buffer(raw);
+    if (!allocated || !stream.SetPosition(size - searched) ||
         !ReadExact(stream, buffer.get(), static_cast<int32_t>(searched))) {
       return false;
     }
