@@ -88,8 +88,8 @@ struct TRange {
   return 1;
 }
 
-// The same without a branch on the bit, for bits that are hard to predict
-// (literals, lengths, slots): the compiler turns the selects into moves.
+// Normalize without a branch: the next byte is always there to be read (at
+// the end of the input, the padding), and is taken only when needed.
 [[gnu::always_inline]] inline void NormalizeFlat(TRange& rc) {
   const uint32_t need = rc.range < kTopValue ? 1 : 0;
   const uint32_t shift = need << 3;
@@ -98,6 +98,8 @@ struct TRange {
   rc.in += need;
 }
 
+// DecodeBit without a branch on the bit, for bits that are hard to predict
+// (literals, lengths, slots, distance low bits): masks select the results.
 [[gnu::always_inline]] inline uint32_t DecodeBitFlat(TRange& rc, uint16_t& prob) {
   NormalizeFlat(rc);
   const uint32_t p = prob;
@@ -280,13 +282,11 @@ bool TLzmaDecoder::SetProperties(const uint8_t* props, int32_t limit) {
     if (window != windowSize_ || !buffer_) {
       buffer_.reset();
       windowSize_ = 0;
-      bufferSize_ = 0;
       // Left uninitialised: no byte is read before it has been produced.
       uint8_t* block = nullptr;
       if (!TryGetMem(block, window)) return false;
       buffer_.reset(block);
       windowSize_ = window;
-      bufferSize_ = window;
     }
     streamPos_ = 0;
   }

@@ -11,8 +11,9 @@
 // Decodes one method-14 entry from source (at the entry's first data byte)
 // into dest. Never reads more than compressedSize bytes of source. The
 // window holds min(dictionary, uncompressedSize) bytes, at least 4096; output
-// that would pass uncompressedSize is a failure. An end marker may end the
-// output early; the caller's CRC-32 then judges it.
+// that would pass uncompressedSize is a failure, and so is an
+// uncompressedSize above 256 MiB. An end marker may end the output early;
+// the caller's CRC-32 then judges it.
 bool DecodeLzmaEntry(TBaseStream& source, TBaseStream& dest, int64_t compressedSize,
                      int64_t uncompressedSize);
 
@@ -32,8 +33,10 @@ class TLzmaDecoder {
   // byte of 225 or more, a dictionary of 2 GiB or more, or no memory.
   bool SetProperties(const uint8_t* props, int32_t limit);
 
-  // Decodes until outSize bytes are produced or the end marker is met. With
-  // inputLimit >= 0 no more than that many bytes are read from source.
+  // Decodes until outSize bytes are produced or the end marker is met. A
+  // match that would pass outSize, or reach before the first byte or beyond
+  // the dictionary, fails. With inputLimit >= 0 no more than that many bytes
+  // are read from source.
   bool Decode(TBaseStream& source, TBaseStream& target, int64_t outSize,
               int64_t inputLimit = -1);
 
@@ -49,7 +52,6 @@ class TLzmaDecoder {
 
   // Output window: bytes [streamPos_, Pos) are not yet written to target_.
   TBufferPtr buffer_;
-  int32_t bufferSize_ = 0;
   int32_t windowSize_ = 0;
   int32_t streamPos_ = 0;
   TBaseStream* target_ = nullptr;
