@@ -21,13 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EDataError&) {
     return 0;
   }
-  const size_t records = d.Sounds.size() * kSoundRecordMinSize + d.Segments.size() * kSegmentRecordMinSize +
+  const size_t records = d.Sounds.size() * kSoundRecordMinSize +
+                         d.Segments.size() * kSegmentRecordMinSize +
                          d.TouchAreas.size() * kTouchAreaRecordMinSize;
   if (records > size) std::abort();
   if (d.Artwork.PictureWidth <= 0 || d.Artwork.PictureHeight <= 0) std::abort();
   for (const TLcdSegmentInfo& s : d.Segments) {
     const TRect& b = d.SegmentBounds;
-    if (s.X < b.Left || s.Y < b.Top || s.X + s.Width > b.Right || s.Y + s.Height > b.Bottom) std::abort();
+    if (s.X < b.Left || s.Y < b.Top || s.X + s.Width > b.Right || s.Y + s.Height > b.Bottom)
+      std::abort();
   }
   return 0;
 }

@@ -13,7 +13,9 @@ std::u16string ReadText(TConfigReader& reader) {
   return SystemToUtf16(reader.ReadShortString("", ""));
 }
 
-int32_t ReadWordValue(TConfigReader& reader) { return reader.ReadWord("", 0); }
+int32_t ReadWordValue(TConfigReader& reader) {
+  return reader.ReadWord("", 0);
+}
 
 // A count of records of at least minRecordSize bytes each. Counts are
 // checked before they size anything: a damaged file must not ask for
@@ -32,8 +34,7 @@ int32_t ReadCount(TConfigReader& reader, int64_t minRecordSize, const char* what
 // Each record sits in a group named by its index.
 class TRecordGroup {
  public:
-  TRecordGroup(TConfigReader& reader, int32_t index)
-      : reader_(reader), name_(IntToAnsiStr(index)) {
+  TRecordGroup(TConfigReader& reader, int32_t index) : reader_(reader), name_(IntToAnsiStr(index)) {
     reader_.BeginGroup(name_);
   }
   ~TRecordGroup() { reader_.EndGroup(name_); }
@@ -96,7 +97,8 @@ void ReadGameDescription(TConfigReader& reader, TGameDescription& description) {
   reader.EndGroup("");
 
   reader.BeginGroup("");
-  d.TouchAreas.resize(static_cast<size_t>(ReadCount(reader, kTouchAreaRecordMinSize, "touch area")));
+  d.TouchAreas.resize(
+      static_cast<size_t>(ReadCount(reader, kTouchAreaRecordMinSize, "touch area")));
   for (size_t i = 0; i < d.TouchAreas.size(); ++i) {
     const TRecordGroup group(reader, static_cast<int32_t>(i));
     TTouchAreaInfo& area = d.TouchAreas[i];

@@ -16,7 +16,9 @@ constexpr std::string_view kSeparator = " = ";
 constexpr std::string_view kGroupPrefix = "GROUP ";
 constexpr std::string_view kGroupEnd = "END";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // "##" is "#", "#" and two digits the byte of that decimal value, "#"
 // before anything else is dropped, and a final "#" stays.
@@ -139,7 +141,8 @@ std::string TTextConfigReader::ReadString(std::string_view key, std::string_view
   return Unescape(std::string_view(*value).substr(1, value->size() - 2));
 }
 
-std::string TTextConfigReader::ReadShortString(std::string_view key, std::string_view defaultValue) {
+std::string TTextConfigReader::ReadShortString(std::string_view key,
+                                               std::string_view defaultValue) {
   std::string value = ReadString(key, defaultValue);
   if (value.size() > 255) value.resize(255);
   return value;

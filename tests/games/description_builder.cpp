@@ -34,7 +34,11 @@ std::string SimpleDescription(const TSimpleDescription& d) {
   }
   b.Count(d.SegmentCount);
   for (int32_t i = 0; i < std::min(d.SegmentCount, 100); ++i) {
-    b.Word(static_cast<uint16_t>(i)).Word(static_cast<uint16_t>(10 + 5 * i)).Word(20).Word(4).Word(6);
+    b.Word(static_cast<uint16_t>(i))
+        .Word(static_cast<uint16_t>(10 + 5 * i))
+        .Word(20)
+        .Word(4)
+        .Word(6);
     b.Str("S" + std::to_string(i) + ".bmp");
   }
   b.Count(d.TouchAreaCount);

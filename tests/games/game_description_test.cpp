@@ -17,6 +17,7 @@ namespace {
 // Module "IM04_MerryCook", name and model, six empty texts, the two
 // pictures, offset (40, 30), design size 400 x 300, one sound, the segments
 // (10, 20, 5, 5) and (30, 5, 10, 40), and a Game A touch area.
+// clang-format off
 const uint8_t kCookDescription[] = {
     0x0e, 'I',  'M',  '0',  '4',  '_',  'M',  'e',  'r',  'r',  'y',  'C',  'o',  'o',  'k',
     0x09, 'S',  'N',  'a',  'm',  'e',  'C',  'o',  'o',  'k',  0x0a, 'M',  'o',  'd',  'e',
@@ -32,6 +33,7 @@ const uint8_t kCookDescription[] = {
     0x01, 0x00, 0x00, 0x00,                                                 // one touch area
     0x01, 0x00, 0x5e, 0x01, 0xfa, 0x00, 0x1e, 0x00, 0x1e, 0x00,
 };
+// clang-format on
 
 TGameDescription Read(const void* bytes, size_t size) {
   TMemoryDataStream stream;
@@ -43,7 +45,9 @@ TGameDescription Read(const void* bytes, size_t size) {
   return description;
 }
 
-TGameDescription Read(const std::string& bytes) { return Read(bytes.data(), bytes.size()); }
+TGameDescription Read(const std::string& bytes) {
+  return Read(bytes.data(), bytes.size());
+}
 
 // The description's fields up to and including the design size.
 TDescriptionBuilder Header(uint16_t width = 400, uint16_t height = 300) {
@@ -128,14 +132,14 @@ TEST(GameDescriptionTest, KeepsWordsUnsignedAndBoundsStayAtTheirStartWithoutSegm
 TEST(GameDescriptionTest, TruncatedDataReadsAsZerosAndEmptyTexts) {
   // Cut inside the last bitmap name: its missing bytes are zeros, and the
   // touch-area count that never came is 0.
-  std::string bytes = Header().Count(0).Count(1).Word(3).Word(1).Word(2).Word(3).Word(4).Str("S.bmp").Bytes();
+  std::string bytes =
+      Header().Count(0).Count(1).Word(3).Word(1).Word(2).Word(3).Word(4).Str("S.bmp").Bytes();
   bytes.resize(bytes.size() - 3);
   const TGameDescription d = Read(bytes);
   ASSERT_EQ(d.Segments.size(), 1u);
   EXPECT_EQ(d.Segments[0].Height, 4);
   EXPECT_EQ(d.Segments[0].BitmapName, std::u16string(u"S.\0\0\0", 5));
   EXPECT_TRUE(d.TouchAreas.empty());
-
 }
 
 TEST(GameDescriptionTest, RefusesCountsTheDataCannotHoldAndAZeroDesignSize) {
@@ -154,7 +158,8 @@ TEST(GameDescriptionTest, RefusesCountsTheDataCannotHoldAndAZeroDesignSize) {
       {"segment count beyond the data", Header().Count(0).Count(3).Bytes() + twoSegments},
       {"huge segment count", Header().Count(0).Count(2147483647).Bytes()},
       {"negative touch-area count", Header().Count(0).Count(0).Count(-1).Bytes()},
-      {"touch-area count beyond the data", Header().Count(0).Count(0).Count(2).Bytes() + std::string(19, '\0')},
+      {"touch-area count beyond the data",
+       Header().Count(0).Count(0).Count(2).Bytes() + std::string(19, '\0')},
       {"zero width", Header(0, 300).Count(0).Count(0).Count(0).Bytes()},
       {"zero height", Header(400, 0).Count(0).Count(0).Count(0).Bytes()},
       {"nothing at all", ""},

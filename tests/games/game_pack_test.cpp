@@ -65,8 +65,8 @@ TEST_F(GamePackTest, ReadsTheInformationTextsWhenOpened) {
   const TGamePack pack(file);
   EXPECT_EQ(pack.Archive.FileName, file);
   EXPECT_EQ(pack.Archive.EntryNames.Count(), 3);
-  const TGameInfoTexts expected = {u"SNameEgg", u"Model",        u"Series",    u"Maker",
-                                   u"1981",     u"Similar",      u"Photographer", u"Programmer"};
+  const TGameInfoTexts expected = {u"SNameEgg", u"Model",   u"Series",       u"Maker",
+                                   u"1981",     u"Similar", u"Photographer", u"Programmer"};
   EXPECT_EQ(pack.Info, expected);
   EXPECT_EQ(pack.PreviewSprites[0], -1);
   EXPECT_EQ(pack.PreviewSprites[1], -1);
@@ -99,7 +99,8 @@ TEST_F(GamePackTest, UsesTheFirstEntryWhoseLastExtensionIsCfg) {
 
 TEST_F(GamePackTest, WithoutADescriptionEntryIsFatalError10) {
   const std::u16string file =
-      MakePack("none.ovk", {{"X.CFG.BMP", Named("X")}, {"GAMECFG", Named("Y")}, {"DIR.CFG/FILE", Named("Z")}});
+      MakePack("none.ovk",
+               {{"X.CFG.BMP", Named("X")}, {"GAMECFG", Named("Y")}, {"DIR.CFG/FILE", Named("Z")}});
   EXPECT_EXIT(TGamePack{file}, testing::ExitedWithCode(1),
               "^Error: Cannot find config file in zip-file\n$");
   // A pack that is not there has no entries either.
@@ -132,8 +133,8 @@ TEST_F(GamePackTest, MalformedDescriptionRaisesDataError) {
   cases[4].Description.PictureHeight = 0;
   int index = 0;
   for (const TCase& c : cases) {
-    const std::u16string file =
-        MakePack("bad" + std::to_string(index++) + ".ovk", {{"G.CFG", SimpleDescription(c.Description)}});
+    const std::u16string file = MakePack("bad" + std::to_string(index++) + ".ovk",
+                                         {{"G.CFG", SimpleDescription(c.Description)}});
     EXPECT_THROW(TGamePack{file}, EDataError) << c.What;
   }
 }

@@ -67,7 +67,8 @@ class GameSessionTest : public ::testing::Test {
   GameSessionTest() : random_(7, {4}) {}
 
   std::u16string MakePack(const std::string& name, const TSimpleDescription& d) {
-    EXPECT_TRUE(WriteTestZip(dir_.File(name), {{"Back.bmp", "BM"}, {"GAME.CFG", SimpleDescription(d)}}));
+    EXPECT_TRUE(
+        WriteTestZip(dir_.File(name), {{"Back.bmp", "BM"}, {"GAME.CFG", SimpleDescription(d)}}));
     return dir_.File16(name);
   }
 
@@ -79,7 +80,8 @@ class GameSessionTest : public ::testing::Test {
     TGameSession* s = session.get();
     session->GameTimer().SetOnTimer([this, s] {
       SoundNumber sound = 99;
-      s->Step(play_.Keys, static_cast<int32_t>(play_.Segments.size()), play_.Segments.data(), sound);
+      s->Step(play_.Keys, static_cast<int32_t>(play_.Segments.size()), play_.Segments.data(),
+              sound);
       play_.Sounds.push_back(sound);
     });
     return session;
@@ -92,7 +94,9 @@ class GameSessionTest : public ::testing::Test {
   TPlayState play_;
 };
 
-std::string Display(const SegmentStates& segments) { return DecodeDisplay(segments, kEggClockDisplay); }
+std::string Display(const SegmentStates& segments) {
+  return DecodeDisplay(segments, kEggClockDisplay);
+}
 
 }  // namespace
 

@@ -91,7 +91,8 @@ TEST(TextConfigReaderTest, ReadsStringsWithoutTheirFirstAndLastCharacter) {
 TEST(TextConfigReaderTest, ReadsBooleansAndWordsAsNumbers) {
   TFakeStream stream = StreamOf(
       "On = 1\r\nOff = 0\r\nTwo = 2\r\nWord = yes\r\nBig = 65535\r\nTooBig = 65536\r\n"
-      "Long = \"" + std::string(300, 'x') + "\"\r\n");
+      "Long = \"" +
+      std::string(300, 'x') + "\"\r\n");
   TTextConfigReader reader(stream);
   EXPECT_TRUE(reader.ReadBool("On", false));
   EXPECT_FALSE(reader.ReadBool("Off", true));

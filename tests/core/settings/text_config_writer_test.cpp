@@ -14,7 +14,8 @@
 namespace {
 
 std::string Text(const TMemoryDataStream& stream) {
-  return std::string(reinterpret_cast<const char*>(stream.Data()), static_cast<size_t>(stream.Size()));
+  return std::string(reinterpret_cast<const char*>(stream.Data()),
+                     static_cast<size_t>(stream.Size()));
 }
 
 }  // namespace
