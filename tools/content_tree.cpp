@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "tools/canvas.h"

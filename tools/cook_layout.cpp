@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kPlaceX[4] = {92, 204, 316, 428};
-constexpr double kItemY[5] = {262, 214, 168, 126, 92};  // in the pan, heights 1..3, top
+constexpr double kItemY[5] = {238, 196, 158, 124, 94};  // in the pan, heights 1..3, top
 constexpr double kFloorY = 362;
 
 void FoodShape(cairo_t* cr, int item, double cx, double cy, double angle) {
@@ -48,7 +48,7 @@ void FoodShape(cairo_t* cr, int item, double cx, double cy, double angle) {
 
 void PanShape(cairo_t* cr, double cx, double y, bool raised) {
   Ink(cr);
-  const double tilt = raised ? -0.25 : 0.05;
+  const double tilt = raised ? 0.3 : -0.05;
   cairo_save(cr);
   cairo_translate(cr, cx, y);
   cairo_rotate(cr, tilt);
@@ -58,7 +58,7 @@ void PanShape(cairo_t* cr, double cx, double y, bool raised) {
   cairo_line_to(cr, -19, 6);
   cairo_close_path(cr);
   cairo_fill(cr);
-  StrokeLine(cr, 22, 0, 44, 4, 4);
+  StrokeLine(cr, -22, 0, -40, 3, 4);
   cairo_restore(cr);
 }
 
@@ -78,19 +78,19 @@ TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
       const double angle = s.Order * 0.9;
       shape = [=](cairo_t* cr) { FoodShape(cr, item, x, y, angle); };
     } else if (group == "cook") {
-      const double x = kPlaceX[s.Order] - 30;
+      const double x = kPlaceX[s.Order] - 36;
       shape = [=](cairo_t* cr) { PersonShape(cr, x, 352, 96, 1, THeadStyle::kChefHat); };
     } else if (group == "raised pan") {
       const double x = kPlaceX[s.Order];
       shape = [=](cairo_t* cr) {
-        PanShape(cr, x, 252, true);
-        StrokeLine(cr, x + 38, 256, x - 18, 286, 6);  // the raised arm
+        PanShape(cr, x, 232, true);
+        StrokeLine(cr, x - 36, 222, x - 24, 294, 6);  // the raised arm
       };
     } else if (group == "low pan") {
       const double x = kPlaceX[s.Order];
       shape = [=](cairo_t* cr) {
-        PanShape(cr, x, 276, false);
-        StrokeLine(cr, x + 40, 282, x - 20, 298, 6);
+        PanShape(cr, x, 252, false);
+        StrokeLine(cr, x - 39, 254, x - 24, 296, 6);
       };
     } else if (group == "floor") {
       if (s.Order == 0) {
@@ -140,9 +140,9 @@ TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
         }
       };
     } else if (group == "alarm") {
-      shape = BellShape(330, 30, 22, s.Order == 1);
+      shape = BellShape(342, 30, 22, s.Order == 1);
     } else if (group == "mode") {
-      shape = TextShape(fonts, 11, 364, s.Order == 0 ? 24 : 42, s.Order == 0 ? "GAME A" : "GAME B");
+      shape = TextShape(fonts, 11, 380, s.Order == 0 ? 24 : 42, s.Order == 0 ? "GAME A" : "GAME B");
     }
   }
   const uint32_t lcd = look.Lcd;
