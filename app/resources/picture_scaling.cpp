@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/errors/fatal_error.h"
 
@@ -146,6 +147,26 @@ void ScaleNearest(const TPixelBuffer& source, TPixelBuffer& dest) {
   }
 }
 
+namespace {
+
+__extension__ typedef unsigned __int128 TUint128;
+
+// Blue, green and red of a pixel spread 24 bits apart, so that one wide
+// multiply weighs all three: each lane's sum of four weighted values stays
+// below 255 x 65537 < 2^24 and never carries into the next.
+uint64_t SpreadChannels(uint32_t v) {
+  return (v & 0xFF) | (static_cast<uint64_t>(v & 0xFF00) << 16) | (static_cast<uint64_t>(v & 0xFF0000) << 32);
+}
+
+// One source row gathered at every destination column's two neighbours.
+struct TGatheredRow {
+  int32_t Row = -1;
+  std::vector<uint64_t> Left;
+  std::vector<uint64_t> Right;
+};
+
+}  // namespace
+
 void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
   const int32_t sw = source.Width;
   const int32_t sh = source.Height;
@@ -154,21 +175,36 @@ void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const int64_t stepX = (int64_t{sw - 1} * 65536) / dw;
   const int64_t stepY = (int64_t{sh - 1} * 65536) / dh;
-  struct TColumn {
-    int32_t Left;   // byte offset of c0
-    int32_t Right;  // byte offset of c1
-    uint32_t Fraction;
-  };
-  std::vector<TColumn> columns(static_cast<size_t>(dw));
+  std::vector<int32_t> left(static_cast<size_t>(dw));
+  std::vector<int32_t> right(static_cast<size_t>(dw));
+  std::vector<uint32_t> fractions(static_cast<size_t>(dw));
   for (int32_t i = 0; i < dw; ++i) {
     const int64_t fx = i * stepX;
     const int32_t c0 = static_cast<int32_t>(fx >> 16);
-    const int32_t c1 = c0 >= sw - 1 ? c0 : c0 + 1;
-    columns[static_cast<size_t>(i)] = TColumn{4 * c0, 4 * c1, static_cast<uint32_t>(fx & 65535)};
+    left[static_cast<size_t>(i)] = 4 * c0;
+    right[static_cast<size_t>(i)] = 4 * (c0 >= sw - 1 ? c0 : c0 + 1);
+    fractions[static_cast<size_t>(i)] = static_cast<uint32_t>(fx & 65535);
   }
+  TGatheredRow cache[2];
+  const auto gathered = [&](int32_t r, const TGatheredRow* keep) -> const TGatheredRow& {
+    for (const TGatheredRow& g : cache) {
+      if (g.Row == r) return g;
+    }
+    TGatheredRow& g = &cache[0] == keep ? cache[1] : cache[0];
+    g.Row = r;
+    g.Left.resize(static_cast<size_t>(dw));
+    g.Right.resize(static_cast<size_t>(dw));
+    const uint8_t* s = StorageRow(source, r);
+    for (size_t i = 0; i < static_cast<size_t>(dw); ++i) {
+      g.Left[i] = SpreadChannels(LoadPixel(s + left[i]));
+      g.Right[i] = SpreadChannels(LoadPixel(s + right[i]));
+    }
+    return g;
+  };
   // Most pictures are enlarged on wide screens, so this runs over every
-  // destination pixel: weights per column precomputed, unsigned 32-bit
-  // products (F x W0 exceeds the signed range), three channels unrolled.
+  // destination pixel: source rows gathered once per row (enlarging reuses
+  // them), then four wide multiplies per pixel weigh all three channels;
+  // the weights are unsigned (F x W0 exceeds the signed range).
   for (int32_t j = 0; j < dh; ++j) {
     const int64_t fy = j * stepY;
     const int32_t r0 = static_cast<int32_t>(fy >> 16);
@@ -176,26 +212,74 @@ void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
     const uint32_t fraction = static_cast<uint32_t>(fy & 65535);
     const uint32_t w1 = fraction + 1;
     const uint32_t w0 = 65536 - fraction;
-    const uint8_t* s0 = StorageRow(source, r0);
-    const uint8_t* s1 = StorageRow(source, r1);
+    const TGatheredRow& g0 = gathered(r0, nullptr);
+    const TGatheredRow& g1 = gathered(r1, &g0);
+    const uint64_t* l0 = g0.Left.data();
+    const uint64_t* q0 = g0.Right.data();
+    const uint64_t* l1 = g1.Left.data();
+    const uint64_t* q1 = g1.Right.data();
+    const uint32_t* f = fractions.data();
     uint8_t* d = StorageRow(dest, j);
     for (int32_t i = 0; i < dw; ++i) {
-      const TColumn& c = columns[static_cast<size_t>(i)];
-      const uint32_t w01 = (c.Fraction * w0) >> 16;
+      const uint32_t w01 = (f[i] * w0) >> 16;
       const uint32_t w00 = w0 - w01;
-      const uint32_t w11 = (c.Fraction * w1) >> 16;
+      const uint32_t w11 = (f[i] * w1) >> 16;
       const uint32_t w10 = w1 - w11;
-      const uint8_t* p00 = s0 + c.Left;
-      const uint8_t* p01 = s0 + c.Right;
-      const uint8_t* p10 = s1 + c.Left;
-      const uint8_t* p11 = s1 + c.Right;
-      for (int k = 0; k < 3; ++k) {
-        const uint32_t v = (p00[k] * w00 + p01[k] * w01 + p10[k] * w10 + p11[k] * w11) >> 16;
-        d[4 * i + k] = static_cast<uint8_t>(v);
-      }
+      const TUint128 sum = static_cast<TUint128>(l0[i]) * w00 + static_cast<TUint128>(q0[i]) * w01 +
+                           static_cast<TUint128>(l1[i]) * w10 + static_cast<TUint128>(q1[i]) * w11;
+      const uint64_t low = static_cast<uint64_t>(sum);
+      const uint64_t high = static_cast<uint64_t>(sum >> 64);
+      const uint32_t out = static_cast<uint32_t>(((low >> 16) & 0xFF) | (((low >> 40) & 0xFF) << 8) |
+                                                 ((high & 0xFF) << 16)) |
+                           (LoadPixel(d + 4 * i) & 0xFF000000);
+      StorePixel(d + 4 * i, out);
     }
   }
 }
+
+namespace {
+
+// Contributor lists laid out flat: list i is Pixels/Weights[Start[i] ..
+// Start[i + 1]).
+struct TFlatContributors {
+  std::vector<int32_t> Start;
+  std::vector<int32_t> Pixels;
+  std::vector<uint32_t> Weights;
+  int32_t First = 0;  // the lowest and highest source pixel used
+  int32_t Last = -1;
+  size_t Longest = 0;
+};
+
+TFlatContributors Flatten(const std::vector<TContributorList>& lists) {
+  TFlatContributors flat;
+  flat.Start.push_back(0);
+  flat.First = std::numeric_limits<int32_t>::max();
+  for (const TContributorList& list : lists) {
+    for (const TContributor& c : list) {
+      flat.Pixels.push_back(c.Pixel);
+      // Weights are never negative: the filter is not.
+      flat.Weights.push_back(static_cast<uint32_t>(c.Weight));
+      flat.First = std::min(flat.First, c.Pixel);
+      flat.Last = std::max(flat.Last, c.Pixel);
+    }
+    flat.Longest = std::max(flat.Longest, list.size());
+    flat.Start.push_back(static_cast<int32_t>(flat.Pixels.size()));
+  }
+  if (flat.Last < 0) flat.First = 0;
+  return flat;
+}
+
+// A pixel's channels 21 bits apart: a column's weighted sum over rows stays
+// below 255 x 512 < 2^21 per lane.
+uint64_t SpreadChannels21(uint32_t v) {
+  return (v & 0xFF) | (static_cast<uint64_t>(v & 0xFF00) << 13) | (static_cast<uint64_t>(v & 0xFF0000) << 26);
+}
+
+uint8_t LimitChannel(uint32_t acc) {
+  return static_cast<uint8_t>((acc > 0xFF0000 ? 0xFF0000 : (acc & 0xFF0000)) >> 16);
+}
+
+}  // namespace
 
 void Resample(TPixelBuffer& dest, TRect destRect, const TPixelBuffer& source, TRect sourceRect) {
   destRect.Left = std::max(destRect.Left, 0);
@@ -207,47 +291,64 @@ void Resample(TPixelBuffer& dest, TRect destRect, const TPixelBuffer& source, TR
   const int64_t sw = int64_t{sourceRect.Right} - sourceRect.Left;
   const int64_t sh = int64_t{sourceRect.Bottom} - sourceRect.Top;
   if (sw <= 1 || sh <= 1 || dw <= 1 || dh <= 1 || source.Width <= 0 || source.Height <= 0) return;
-  const auto columns =
-      ComputeContributors(static_cast<int32_t>(dw), source.Width, sourceRect.Left, sourceRect.Right);
-  const auto rows = ComputeContributors(static_cast<int32_t>(dh), source.Height, sourceRect.Top, sourceRect.Bottom);
-  int32_t firstColumn = source.Width;
-  int32_t lastColumn = -1;
-  for (const auto& list : columns) {
-    for (const TContributor& c : list) {
-      firstColumn = std::min(firstColumn, c.Pixel);
-      lastColumn = std::max(lastColumn, c.Pixel);
+  const TFlatContributors columns = Flatten(
+      ComputeContributors(static_cast<int32_t>(dw), source.Width, sourceRect.Left, sourceRect.Right));
+  const TFlatContributors rows = Flatten(
+      ComputeContributors(static_cast<int32_t>(dh), source.Height, sourceRect.Top, sourceRect.Bottom));
+  const int32_t first = columns.First;
+  const size_t span = static_cast<size_t>(std::max(columns.Last - first + 1, 0));
+  // Source rows spread once each into a ring that holds every row one
+  // destination row needs; rows are visited in rising order.
+  const size_t ringSize = std::max<size_t>(rows.Longest, 1);
+  std::vector<std::vector<uint64_t>> ring(ringSize, std::vector<uint64_t>(span));
+  std::vector<int32_t> ringRow(ringSize, -1);
+  const auto spreadRow = [&](int32_t r) -> const uint64_t* {
+    const size_t slot = static_cast<size_t>(r) % ringSize;
+    std::vector<uint64_t>& row = ring[slot];
+    if (ringRow[slot] != r) {
+      ringRow[slot] = r;
+      const uint8_t* s = source.Row(r) + 4 * static_cast<int64_t>(first);
+      for (size_t c = 0; c < span; ++c) row[c] = SpreadChannels21(LoadPixel(s + 4 * c));
     }
-  }
-  // The sum over rows and columns of channel x Wx x Wy is taken rows first:
-  // integer sums regroup exactly, and this costs (rows + columns) per pixel
-  // instead of their product. 255 x 257 x 257 fits 32 bits.
-  std::vector<int32_t> sums(static_cast<size_t>(std::max(lastColumn + 1, 0)) * 3);
+    return row.data();
+  };
+  // The sum over rows and columns of channel x Wx x Wy is taken rows first
+  // (integer sums regroup exactly), one multiply weighing three channels at
+  // once; then per column blue and green 27 bits apart and red alone. The
+  // weights of one list never sum above 512 (a rounded weight is 0 unless
+  // its share is at least half a unit), so a full sum stays below
+  // 255 x 512 x 512 < 2^27, though it may pass 2^24 before it is limited.
+  std::vector<uint64_t> columnSums(span);
+  std::vector<uint64_t> blueGreen(span);
+  std::vector<uint32_t> red(span);
   for (int64_t j = 0; j < dh; ++j) {
-    std::fill(sums.begin(), sums.end(), 0);
-    for (const TContributor& r : rows[static_cast<size_t>(j)]) {
-      const uint8_t* s = source.Row(r.Pixel);
-      const int32_t wy = r.Weight;
-      for (int32_t c = firstColumn; c <= lastColumn; ++c) {
-        int32_t* sum = &sums[static_cast<size_t>(c) * 3];
-        sum[0] += s[4 * c] * wy;
-        sum[1] += s[4 * c + 1] * wy;
-        sum[2] += s[4 * c + 2] * wy;
-      }
+    std::fill(columnSums.begin(), columnSums.end(), 0);
+    for (int32_t k = rows.Start[static_cast<size_t>(j)]; k < rows.Start[static_cast<size_t>(j) + 1]; ++k) {
+      const uint64_t* s = spreadRow(rows.Pixels[static_cast<size_t>(k)]);
+      const uint64_t wy = rows.Weights[static_cast<size_t>(k)];
+      uint64_t* sums = columnSums.data();
+      for (size_t c = 0; c < span; ++c) sums[c] += s[c] * wy;
+    }
+    for (size_t c = 0; c < span; ++c) {
+      const uint64_t v = columnSums[c];
+      blueGreen[c] = (v & 0x1FFFFF) | (((v >> 21) & 0x1FFFFF) << 27);
+      red[c] = static_cast<uint32_t>(v >> 42);
     }
     uint8_t* d = dest.Row(static_cast<int32_t>(destRect.Top + j)) + 4 * static_cast<int64_t>(destRect.Left);
+    const int32_t* pixels = columns.Pixels.data();
+    const uint32_t* weights = columns.Weights.data();
     for (int64_t i = 0; i < dw; ++i) {
-      int32_t acc[3] = {0, 0, 0};
-      for (const TContributor& c : columns[static_cast<size_t>(i)]) {
-        const int32_t* sum = &sums[static_cast<size_t>(c.Pixel) * 3];
-        acc[0] += sum[0] * c.Weight;
-        acc[1] += sum[1] * c.Weight;
-        acc[2] += sum[2] * c.Weight;
+      uint64_t bg = 0;
+      uint32_t r = 0;
+      for (int32_t k = columns.Start[static_cast<size_t>(i)]; k < columns.Start[static_cast<size_t>(i) + 1]; ++k) {
+        const size_t c = static_cast<size_t>(pixels[k] - first);
+        bg += blueGreen[c] * weights[k];
+        r += red[c] * weights[k];
       }
-      for (int k = 0; k < 3; ++k) {
-        const int32_t limited = acc[k] > 0xFF0000 ? 0xFF0000 : (acc[k] & 0xFF0000);
-        d[4 * i + k] = static_cast<uint8_t>(limited >> 16);
-      }
-      d[4 * i + 3] = 0;
+      const uint32_t out = LimitChannel(static_cast<uint32_t>(bg & 0x7FFFFFF)) |
+                           (static_cast<uint32_t>(LimitChannel(static_cast<uint32_t>(bg >> 27))) << 8) |
+                           (static_cast<uint32_t>(LimitChannel(r)) << 16);
+      StorePixel(d + 4 * i, out);
     }
   }
 }

@@ -38,7 +38,81 @@ bool SameMemory(const TPixelBuffer& a, const TPixelBuffer& b) {
          std::memcmp(a.Memory, b.Memory, static_cast<size_t>(a.Size)) == 0;
 }
 
+// The scalers written as plainly as their rules, to hold the fast ones to.
+void ReferenceBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
+  const int64_t stepX = (int64_t{source.Width} - 1) * 65536 / dest.Width;
+  const int64_t stepY = (int64_t{source.Height} - 1) * 65536 / dest.Height;
+  const auto at = [&](int64_t r, int64_t c, int k) { return source.Memory[r * source.Stride + 4 * c + k]; };
+  for (int64_t j = 0; j < dest.Height; ++j) {
+    const int64_t fy = j * stepY;
+    const int64_t r0 = fy >> 16;
+    const int64_t r1 = r0 == source.Height - 1 ? r0 : r0 + 1;
+    const uint64_t w1 = (fy & 65535) + 1;
+    const uint64_t w0 = 65536 - (fy & 65535);
+    for (int64_t i = 0; i < dest.Width; ++i) {
+      const int64_t fx = i * stepX;
+      const int64_t c0 = fx >> 16;
+      const int64_t c1 = c0 == source.Width - 1 ? c0 : c0 + 1;
+      const uint64_t f = fx & 65535;
+      const uint64_t w01 = (f * w0) >> 16;
+      const uint64_t w11 = (f * w1) >> 16;
+      for (int k = 0; k < 3; ++k) {
+        const uint64_t v = at(r0, c0, k) * (w0 - w01) + at(r0, c1, k) * w01 + at(r1, c0, k) * (w1 - w11) +
+                           at(r1, c1, k) * w11;
+        dest.Memory[j * dest.Stride + 4 * i + k] = static_cast<uint8_t>(v >> 16);
+      }
+    }
+  }
+}
+
+void ReferenceResample(const TPixelBuffer& source, TPixelBuffer& dest) {
+  const auto columns = ComputeContributors(dest.Width, source.Width, 0, source.Width);
+  const auto rows = ComputeContributors(dest.Height, source.Height, 0, source.Height);
+  for (int32_t y = 0; y < dest.Height; ++y) {
+    for (int32_t x = 0; x < dest.Width; ++x) {
+      int32_t acc[3] = {0, 0, 0};
+      for (const TContributor& r : rows[static_cast<size_t>(y)]) {
+        for (const TContributor& c : columns[static_cast<size_t>(x)]) {
+          for (int k = 0; k < 3; ++k) acc[k] += source.Row(r.Pixel)[4 * c.Pixel + k] * c.Weight * r.Weight;
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        const int32_t limited = acc[k] > 0xFF0000 ? 0xFF0000 : acc[k] & 0xFF0000;
+        dest.Row(y)[4 * x + k] = static_cast<uint8_t>(limited >> 16);
+      }
+    }
+  }
+}
+
 }  // namespace
+
+TEST(PictureScalingTest, FastScalersFollowTheirRules) {
+  struct TCase {
+    int32_t sw, sh, dw, dh;
+  };
+  const TCase cases[] = {{37, 23, 80, 50}, {80, 50, 37, 23}, {5, 300, 17, 40}, {300, 7, 40, 3},
+                         {300, 300, 3, 2}, {2, 2, 9, 9}, {64, 48, 144, 108}, {1, 9, 4, 20}};
+  for (const TCase& c : cases) {
+    // Bright pictures push the sums to their limits; noisy ones test mixing.
+    for (const uint32_t seed : {1u, 2u}) {
+      TPixelBuffer source = seed == 1 ? Filled(c.sw, c.sh, 0xFFFFFFFF) : Noise(c.sw, c.sh, seed);
+      if (c.dw >= c.sw && c.dh >= c.sh) {
+        TPixelBuffer fast = Blank(c.dw, c.dh);
+        TPixelBuffer plain = Blank(c.dw, c.dh);
+        ScaleBilinear(source, fast);
+        ReferenceBilinear(source, plain);
+        EXPECT_TRUE(SameMemory(fast, plain)) << "bilinear " << c.sw << "x" << c.sh << "->" << c.dw << "x" << c.dh;
+      }
+      if (c.sw > 1 && c.sh > 1) {
+        TPixelBuffer fast = Blank(c.dw, c.dh);
+        TPixelBuffer plain = Blank(c.dw, c.dh);
+        Resample(fast, MakeRect(0, 0, c.dw, c.dh), source, MakeRect(0, 0, c.sw, c.sh));
+        ReferenceResample(source, plain);
+        EXPECT_TRUE(SameMemory(fast, plain)) << "resample " << c.sw << "x" << c.sh << "->" << c.dw << "x" << c.dh;
+      }
+    }
+  }
+}
 
 TEST(PictureScalingTest, BSplineFilterValues) {
   EXPECT_FLOAT_EQ(BSplineFilter(0.0f), 2.0f / 3.0f);
