@@ -65,13 +65,13 @@ def identify(paths):
     result = {}
     for start in range(0, len(paths), 400):
         chunk = paths[start:start + 400]
-        out = subprocess.run([IDENTIFY, "-format", "%i|%m|%w|%h|%[type]\n"] + chunk,
+        out = subprocess.run([IDENTIFY, "-format", "%i|%m|%w|%h|%[type]|%k\n"] + chunk,
                              capture_output=True, text=True)
         if out.returncode != 0:
             fault("identify failed: " + out.stderr.strip())
         for line in out.stdout.splitlines():
-            name, fmt, w, h, kind = line.split("|")
-            result[name] = (fmt, int(w), int(h), kind)
+            name, fmt, w, h, kind, colours = line.split("|")
+            result[name] = (fmt, int(w), int(h), kind, int(colours))
     for p in paths:
         if p not in result:
             fault("identify read nothing from " + p)
@@ -184,9 +184,51 @@ def check_font(pack, pictures):
     if set(codes) != GLYPHS:
         fault("Font.inf: character set differs by %r" % sorted(set(codes) ^ GLYPHS))
     for name in ("Font_0.bmp", "Font_1.bmp"):
-        fmt, w, h, _ = pictures[os.path.join(pack, name)]
+        fmt, w, h, _, _ = pictures[os.path.join(pack, name)]
         if fmt not in ("BMP", "BMP3") or (w, h) != (width, height):
             fault("%s: %s %dx%d, Font.inf says %dx%d" % (name, fmt, w, h, width, height))
+
+
+def read_ppm(path):
+    """The picture as rows of (r, g, b) bytes, decoded by ImageMagick."""
+    data = subprocess.run([CONVERT, path, "-depth", "8", "ppm:-"], capture_output=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[pos + 1:pos + 1 + w * h * 3]
+
+
+def check_pressed_picture(game, folder, d):
+    """The pressed picture equals the device picture outside the touch areas
+    and shows something else (a pressed button) inside every one of them."""
+    w, h, device = read_ppm(os.path.join(folder, d["background"]))
+    pw, ph, pressed = read_ppm(os.path.join(folder, d["pressed"]))
+    if (w, h) != (pw, ph) or len(device) != w * h * 3 or len(pressed) != len(device):
+        fault(game + ": device and pressed pictures differ in size")
+        return
+    inside = bytearray(w * h)
+    for _, x, y, aw, ah in d["touch"]:
+        for row in range(y, min(h, y + ah)):
+            inside[row * w + x:row * w + min(w, x + aw)] = b"\x01" * (min(w, x + aw) - x)
+    outside_sum = outside_count = 0
+    for i in range(0, w * h, 7):  # a sample is enough to see a shift
+        if not inside[i]:
+            outside_sum += sum(abs(device[3 * i + c] - pressed[3 * i + c]) for c in range(3))
+            outside_count += 3
+    if outside_sum / max(1, outside_count) > 0.5:
+        fault("%s: the pressed picture differs outside the buttons (%.2f)"
+              % (game, outside_sum / outside_count))
+    for area_id, x, y, aw, ah in d["touch"]:
+        total = sum(abs(device[3 * (row * w + col) + c] - pressed[3 * (row * w + col) + c])
+                    for row in range(y, y + ah, 2) for col in range(x, x + aw, 2) for c in range(3))
+        if total / (3 * ((ah + 1) // 2) * ((aw + 1) // 2)) < 4:
+            fault("%s: touch area %d shows no pressed button" % (game, area_id))
 
 
 def main():
@@ -204,7 +246,7 @@ def main():
             files += [os.path.join(folder, n) for n in names
                       if n.lower().endswith((".bmp", ".jpg"))]
         pictures = identify(sorted(files))
-        for path, (fmt, _, _, _) in pictures.items():
+        for path, (fmt, _, _, _, _) in pictures.items():
             if path.lower().endswith(".bmp"):
                 # ImageMagick names a BMP with a 40-byte header BMP3.
                 if fmt not in ("BMP", "BMP3"):
@@ -256,6 +298,10 @@ def main():
             for pack, strings in languages.items():
                 if key in strings and not strings[key].rstrip(" ").endswith(":"):
                     fault("%s: %s must end in a colon" % (pack, key))
+        for pack in ("German", "French"):
+            for key in languages[pack]:
+                if key not in english:
+                    fault("%s: %s is no key of the built-in language" % (pack, key))
         if not english.get("SBit", "").startswith(" "):
             fault("SBit must begin with a blank")
 
@@ -281,9 +327,11 @@ def main():
                 got = pictures.get(os.path.join(folder, name))
                 if got is None:
                     fault("%s: segment %d picture %s missing" % (game, i, name))
-                elif got[0] not in ("BMP", "BMP3") or got[1:3] != (sw, sh) or got[3] != "Bilevel":
+                elif got[0] not in ("BMP", "BMP3") or got[1:3] != (sw, sh) or \
+                        got[3] != "Bilevel" or got[4] != 2:
                     fault("%s: segment %d is %r, wants a %dx%d black and white BMP"
                           % (game, i, got, sw, sh))
+            check_pressed_picture(game, folder, d)
             # Every text a game shows through the language must be there in English.
             name_key = d["info"][0]
             keys = [k for k in d["info"] if k.startswith("S")]
