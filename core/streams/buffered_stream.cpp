@@ -11,12 +11,8 @@ TBufferedStreamBase::TBufferedStreamBase(TBaseStream& inner, int32_t bufferSize)
 }
 
 TBufferedStreamBase::TBufferedStreamBase(std::unique_ptr<TBaseStream> inner, int32_t bufferSize)
-    : ownedInner_(std::move(inner)),
-      inner_(*ownedInner_),
-      bufferSize_(bufferSize > 0 ? bufferSize : 0),
-      size_(StreamSize(inner_)) {
-  uint8_t* raw = nullptr;
-  if (bufferSize_ > 0 && TryAllocMem(raw, bufferSize_)) buffer_.reset(raw);
+    : TBufferedStreamBase(*inner, bufferSize) {
+  ownedInner_ = std::move(inner);
 }
 
 TBufferedStreamBase::TRefill TBufferedStreamBase::Refill() {
