@@ -8,15 +8,16 @@
 
 #include "tools/canvas.h"
 #include "tools/font_builder.h"
+#include "tools/game_catalog.h"
+#include "tools/game_pack.h"
 #include "tools/language_texts.h"
 #include "tools/menu_pictures.h"
 #include "tools/pack_writer.h"
-#include "tools/game_catalog.h"
-#include "tools/game_pack.h"
 
 namespace {
 
-const std::string kTextsDir = ORVANE_TEXTS_DIR;
+// Our own texts, in tools/texts of the source tree.
+std::string TextsFile(const char* name) { return std::string(ORVANE_TEXTS_DIR) + "/" + name; }
 
 // Some base pictures are stored packed, so that the program's unpacking
 // runs on every start.
@@ -40,7 +41,7 @@ void WriteBasePack(const TFonts& fonts, const std::string& fileName) {
   pack.Add("Font.inf", font.FontInfo);
   pack.Add("Font_0.bmp", EncodeBmp(font.Font0));
   pack.Add("Font_1.bmp", PackPicture(EncodeBmp(font.Font1)));
-  pack.Add("Strings.txt", EncodeStringsFile(ReadLanguageTexts(kTextsDir + "/english.txt"),
+  pack.Add("Strings.txt", EncodeStringsFile(ReadLanguageTexts(TextsFile("english.txt")),
                                             TTextEncoding::kUtf8WithMark));
   AddPictures(pack, DrawFlags(TFlag::kEnglish), 0);
   pack.Close();
@@ -69,14 +70,14 @@ void WriteContentTree(const TContentOptions& options) {
   TFonts fonts;
   WriteBasePack(fonts, (root / "Base" / "Base.ovk").string());
   // German replaces a few base pictures; French only brings its texts and flags.
-  WriteLanguagePack(fonts, (root / "Base" / "German.ovk").string(), kTextsDir + "/german.txt",
+  WriteLanguagePack(fonts, (root / "Base" / "German.ovk").string(), TextsFile("german.txt"),
                     TTextEncoding::kUtf16LeWithMark, TFlag::kGerman,
                     {{"Captions/SelectGame.bmp", "Spiel wählen"},
                      {"Captions/Settings.bmp", "Einstellungen"},
                      {"Captions/ExitGame.bmp", "Orvane verlassen"},
                      {"Buttons/Play", "Spielen"},
                      {"Buttons/Exit", "Ende"}});
-  WriteLanguagePack(fonts, (root / "Base" / "French.ovk").string(), kTextsDir + "/french.txt",
+  WriteLanguagePack(fonts, (root / "Base" / "French.ovk").string(), TextsFile("french.txt"),
                     TTextEncoding::kUtf8WithMark, TFlag::kFrench, {});
   int32_t index = 0;
   for (const TCatalogEntry& entry : catalog) {

@@ -73,7 +73,7 @@ TLcdArt EggLayout(const TModuleLook& look, const TFonts& fonts, std::span<const 
         shape = [=](cairo_t* cr) { ArmWithBasket(cr, shoulderX, 262, handX, handY, 30, space); };
       }
     } else if (group == "alarm") {
-      const double bx = 334;
+      const double bx = 344;
       const double by = 30;
       if (s.Order <= 1) {
         shape = BellShape(bx, by, 20, s.Order == 1);

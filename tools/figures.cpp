@@ -56,8 +56,9 @@ void PersonShape(cairo_t* cr, double cx, double footY, double height, int facing
 
 void ArmWithBasket(cairo_t* cr, double sx, double sy, double hx, double hy, double size, bool net) {
   Ink(cr);
-  const double mx = (sx + hx) / 2;
-  const double my = std::max(sy, hy) + size * 0.15;
+  // The elbow bends out below the shoulder.
+  const double mx = sx + (hx - sx) * 0.55;
+  const double my = sy + size * 0.2;
   cairo_set_line_width(cr, size * 0.22);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, sx, sy);

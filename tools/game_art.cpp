@@ -83,6 +83,18 @@ void DrawBody(cairo_t* cr, const TModuleLook& look, const TFonts& fonts,
   cairo_set_line_width(cr, 2);
   RoundedRect(cr, kLcdLeft - 10, kLcdTop - 7, kLcdWidth + 20, kLcdHeight + 14, 8);
   cairo_stroke(cr);
+  // Speaker grilles on both sides of the maker's name.
+  SetColour(cr, MixColour(look.BodyShade, 0x000000, 0.35));
+  for (int side = -1; side <= 1; side += 2) {
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 6; ++col) {
+        const double x = kDeviceWidth / 2.0 + side * (120 + col * 13) + (row % 2) * 6.5 * side;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, kLcdTop + kLcdHeight + 34 + row * 10, 3, 0, 2 * M_PI);
+      }
+    }
+  }
+  cairo_fill(cr);
   // Maker and model below the glass.
   SetColour(cr, MixColour(look.Body, 0x000000, 0.55));
   DrawText(cr, fonts.Bold(), 17, kDeviceWidth / 2.0, kLcdTop + kLcdHeight + 50, "ORVANE",

@@ -23,18 +23,20 @@ struct TPoint {
 // The tip of the arm that catches at a place.
 TPoint ArmTip(int place) { return {kPlaceX[place] + 6, kFloorY - 74}; }
 
-// Points along an arm from the head to its tip, pieces + 1 of them.
+// A point along an arm that leaves the body sideways and bends down to its
+// tip (a quadratic curve).
 TPoint ArmPoint(TPoint from, TPoint to, double t, double sway) {
-  const double x = from.X + (to.X - from.X) * t;
-  const double y = from.Y + (to.Y - from.Y) * t;
-  return {x + std::sin(t * M_PI) * sway, y - std::sin(t * M_PI) * sway * 0.3};
+  const TPoint control{to.X + (from.X - to.X) * 0.25 + sway, from.Y + 8};
+  const double u = 1 - t;
+  return {u * u * from.X + 2 * u * t * control.X + t * t * to.X,
+          u * u * from.Y + 2 * u * t * control.Y + t * t * to.Y};
 }
 
 TShape ArmPieceShape(TPoint from, TPoint to, int piece, int pieces, double sway) {
   const TPoint a = ArmPoint(from, to, static_cast<double>(piece - 1) / pieces, sway);
   const TPoint b = ArmPoint(from, to, static_cast<double>(piece) / pieces, sway);
-  const double thickA = 15 - 9.0 * (piece - 1) / pieces;
-  const double thickB = 15 - 9.0 * piece / pieces;
+  const double thickA = 16 - 9.0 * (piece - 1) / pieces;
+  const double thickB = 16 - 9.0 * piece / pieces;
   return [=](cairo_t* cr) { TentaclePiece(cr, a.X, a.Y, b.X, b.Y, thickA, thickB); };
 }
 
@@ -59,8 +61,8 @@ TLcdArt OctopusLayout(const TModuleLook& look, const TFonts& fonts,
                       std::span<const TSegmentInfo> map) {
   TLcdArt art = NewLcdArt(map.size());
   PlaceClock(art, kOctopusClockDisplay, fonts, 214, 12, 38);
-  const TPoint root{kHeadX - 40, kHeadY + 34};
-  const TPoint split = ArmPoint(root, ArmTip(1), 0.3, 10);
+  const TPoint root{kHeadX - 44, kHeadY + 30};
+  const TPoint split = ArmPoint(root, ArmTip(1), 0.3, 0);
   for (size_t i = 0; i < map.size(); ++i) {
     const TSegmentInfo& s = map[i];
     const std::string group(s.Group);
@@ -102,16 +104,15 @@ TLcdArt OctopusLayout(const TModuleLook& look, const TFonts& fonts,
     } else if (group == "arm 1") {
       shape = [=](cairo_t* cr) { TentaclePiece(cr, root.X, root.Y, split.X, split.Y, 17, 14); };
     } else if (group == "arm 1 branch A") {
-      shape = ArmPieceShape(split, ArmTip(1), s.Order - 1, 2, -14);
+      shape = ArmPieceShape(split, ArmTip(1), s.Order - 1, 2, -10);
     } else if (group == "arm 1 branch B") {
-      shape = ArmPieceShape(split, ArmTip(2), s.Order - 1, 3, 12);
+      shape = ArmPieceShape(split, ArmTip(2), s.Order - 1, 3, 10);
     } else if (group == "arm 2") {
-      shape = ArmPieceShape({kHeadX - 24, kHeadY + 40}, ArmTip(3), s.Order, 5, 16);
+      shape = ArmPieceShape({kHeadX - 26, kHeadY + 40}, ArmTip(3), s.Order, 5, 20);
     } else if (group == "arm 3") {
-      shape = ArmPieceShape({kHeadX - 6, kHeadY + 42}, ArmTip(4), s.Order, 4, 14);
+      shape = ArmPieceShape({kHeadX - 6, kHeadY + 44}, ArmTip(4), s.Order, 4, 16);
     } else if (group == "arm 4") {
-      shape = ArmPieceShape({kHeadX + 14, kHeadY + 42}, {kPlaceX[5] + 26, kFloorY - 96}, s.Order,
-                            3, -10);
+      shape = ArmPieceShape({kHeadX + 14, kHeadY + 44}, ArmTip(5), s.Order, 3, 8);
     } else if (group == "grab") {
       const double lift = s.Order * 14.0;
       shape = [=](cairo_t* cr) {
@@ -154,6 +155,9 @@ TLcdArt OctopusLayout(const TModuleLook& look, const TFonts& fonts,
     cairo_line_to(cr, 20, 92);
     cairo_close_path(cr);
     cairo_fill(cr);
+    // The rope the diver climbs down.
+    SetColour(cr, MixColour(lcd, 0x806040, 0.4));
+    StrokeLine(cr, 134, 90, 134, kFloorY, 2);
     SetColour(cr, MixColour(lcd, 0x907040, 0.35));
     cairo_rectangle(cr, 0, kFloorY + 2, kLcdWidth, kLcdHeight - kFloorY);
     cairo_fill(cr);

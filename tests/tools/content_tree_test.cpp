@@ -3,15 +3,14 @@
 // binds its module and fits its pictures, and the pictures, the font and
 // the texts pass outside tools (tests/tools/check_content_tree.py).
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "core/settings/binary_config_reader.h"
 #include "core/streams/memory_stream.h"
@@ -23,7 +22,7 @@
 
 namespace {
 
-const std::filesystem::path kProgramDir = std::filesystem::path(ORVANE_BINARY_DIR) / "bin";
+std::filesystem::path ProgramDir() { return std::filesystem::path(ORVANE_BINARY_DIR) / "bin"; }
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -31,7 +30,7 @@ std::string Narrow(const std::u16string& text) { return std::string(text.begin()
 
 std::vector<std::filesystem::path> Packs(const std::string& folder) {
   std::vector<std::filesystem::path> packs;
-  for (const auto& entry : std::filesystem::directory_iterator(kProgramDir / folder)) {
+  for (const auto& entry : std::filesystem::directory_iterator(ProgramDir() / folder)) {
     if (entry.path().extension() == ".ovk") {
       packs.push_back(entry.path());
     }
@@ -81,29 +80,31 @@ struct TModuleFacts {
   std::vector<std::vector<TGameKeys>> Buttons;  // each inner list: any one of them will do
 };
 
-const std::vector<std::vector<TGameKeys>> kDiagonal = {
-    {kKeyGameA}, {kKeyGameB}, {kKeyTime}, {kKeyAlarm}, {kKeyReset},
-    {kKeyUpLeft}, {kKeyUpRight}, {kKeyDownLeft}, {kKeyDownRight}};
-const std::vector<std::vector<TGameKeys>> kLeftRight = {
-    {kKeyGameA}, {kKeyGameB}, {kKeyTime}, {kKeyAlarm}, {kKeyReset}, {kKeyLeft}, {kKeyRight}};
-const std::vector<std::vector<TGameKeys>> kAutoslalom = {
-    {kKeyGameA}, {kKeyGameB}, {kKeyTime}, {kKeyAlarm}, {kKeyReset}, {kKeyUpLeft},
-    {kKeyUpRight}, {kKeyLeft, kKeyDownLeft}, {kKeyRight, kKeyDownRight}};
-const std::vector<std::vector<TGameKeys>> kClockOnly = {
-    {kKeyTime}, {kKeyAlarm}, {kKeyReset}, {kKeyLeft}, {kKeyRight}};
-
-const std::vector<TModuleFacts> kModules = {
-    {"EG26_Egg", 74, kDiagonal},
-    {"FR27_Fire", 67, kLeftRight},
-    {"OC22_Octopus", 69, kLeftRight},
-    {"IM50_SpaceFlight", 71, kDiagonal},
-    {"IM50_MerryArithmetics", 149, kDiagonal},
-    {"IM23_Autoslalom", 70, kAutoslalom},
-    {"IM04_MerryCook", 73, kLeftRight},
-    {"IM03_MysteriesOfTheOcean", 69, kLeftRight},
-    {"IM02_JustYouWait", 74, kDiagonal},
-    {"CE01_Rhythm", 26, kClockOnly},
-};
+std::vector<TModuleFacts> ModuleFacts() {
+  const std::vector<std::vector<TGameKeys>> diagonal = {
+      {kKeyGameA}, {kKeyGameB}, {kKeyTime}, {kKeyAlarm}, {kKeyReset},
+      {kKeyUpLeft}, {kKeyUpRight}, {kKeyDownLeft}, {kKeyDownRight}};
+  const std::vector<std::vector<TGameKeys>> leftRight = {
+      {kKeyGameA}, {kKeyGameB}, {kKeyTime}, {kKeyAlarm}, {kKeyReset}, {kKeyLeft}, {kKeyRight}};
+  // Left and Right also answer to Down-Left and Down-Right.
+  const std::vector<std::vector<TGameKeys>> autoslalom = {
+      {kKeyGameA}, {kKeyGameB}, {kKeyTime}, {kKeyAlarm}, {kKeyReset}, {kKeyUpLeft},
+      {kKeyUpRight}, {kKeyLeft, kKeyDownLeft}, {kKeyRight, kKeyDownRight}};
+  const std::vector<std::vector<TGameKeys>> clockOnly = {
+      {kKeyTime}, {kKeyAlarm}, {kKeyReset}, {kKeyLeft}, {kKeyRight}};
+  return {
+      {"EG26_Egg", 74, diagonal},
+      {"FR27_Fire", 67, leftRight},
+      {"OC22_Octopus", 69, leftRight},
+      {"IM50_SpaceFlight", 71, diagonal},
+      {"IM50_MerryArithmetics", 149, diagonal},
+      {"IM23_Autoslalom", 70, autoslalom},
+      {"IM04_MerryCook", 73, leftRight},
+      {"IM03_MysteriesOfTheOcean", 69, leftRight},
+      {"IM02_JustYouWait", 74, diagonal},
+      {"CE01_Rhythm", 26, clockOnly},
+  };
+}
 
 TGameDescription ReadDescription(TZipArchive& archive) {
   std::u16string cfg;
@@ -149,7 +150,7 @@ TEST(ContentTreeTest, EveryPackOpensWithOurReaderAndTheArchiveTools) {
     EXPECT_EQ(RunCommand("7zz t '" + pack.string() + "'", &output), 0) << output;
   }
   for (const char* name : {"Base.ovk", "German.ovk", "French.ovk"}) {
-    const TZipArchive archive(Wide((kProgramDir / "Base" / name).string()));
+    const TZipArchive archive(Wide((ProgramDir() / "Base" / name).string()));
     EXPECT_TRUE(HasEntry(archive, "Strings.txt")) << name;
     EXPECT_TRUE(HasEntry(archive, "Flag1.bmp")) << name;
     EXPECT_TRUE(HasEntry(archive, "Flag2.bmp")) << name;
@@ -162,9 +163,9 @@ TEST(ContentTreeTest, EveryPackOpensWithOurReaderAndTheArchiveTools) {
 }
 
 TEST(ContentTreeTest, GameDescriptionsBindTheirModulesAndFitTheirPictures) {
-  for (const TModuleFacts& module : kModules) {
+  for (const TModuleFacts& module : ModuleFacts()) {
     SCOPED_TRACE(module.Name);
-    const std::filesystem::path file = kProgramDir / "Games" / (std::string(module.Name) + ".ovk");
+    const std::filesystem::path file = ProgramDir() / "Games" / (std::string(module.Name) + ".ovk");
     ASSERT_TRUE(std::filesystem::exists(file));
     TZipArchive archive(Wide(file.string()));
     const TGameDescription description = ReadDescription(archive);
@@ -208,7 +209,7 @@ TEST(ContentTreeTest, GameDescriptionsBindTheirModulesAndFitTheirPictures) {
 TEST(ContentTreeTest, PicturesFontAndTextsPassTheOutsideTools) {
   std::string output;
   const int status = RunCommand("python3 '" ORVANE_SOURCE_DIR "/tests/tools/check_content_tree.py' '" +
-                             kProgramDir.string() + "'",
+                             ProgramDir().string() + "'",
                          &output);
   EXPECT_EQ(status, 0) << output;
 }
