@@ -33,6 +33,54 @@ void AppendCodePoint(std::u16string& out, uint32_t value) {
   }
 }
 
+// Length of the well-formed UTF-8 sequence at the start of bytes (no
+// overlong forms, no surrogates, nothing above U+10FFFF), or 0.
+size_t WellFormedUtf8Length(std::string_view bytes) {
+  const auto at = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  const uint8_t lead = at(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  uint8_t low = 0x80;   // allowed range of the second byte
+  uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if ((at(i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// Well-formed sequences decode as usual; every other byte becomes U+FFFD on
+// its own, as the locale's own conversion would do.
+std::u16string SystemUtf8ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const size_t length = WellFormedUtf8Length(bytes.substr(i));
+    if (length == 0) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out += Utf8ToUtf16(bytes.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
 std::u16string MultibyteToUtf16(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());
@@ -81,7 +129,7 @@ bool Utf16ToMultibyte(std::u16string_view text, std::string& out) {
 }  // namespace
 
 std::u16string SystemToUtf16(std::string_view bytes) {
-  if (SystemIsUtf8()) return Utf8ToUtf16(bytes);
+  if (SystemIsUtf8()) return SystemUtf8ToUtf16(bytes);
   return MultibyteToUtf16(bytes);
 }
 

@@ -28,10 +28,28 @@ class TLocaleScope {
   bool ok_ = false;
 };
 
-TEST(SystemEncoding, Utf8LocaleUsesTheLenientCodec) {
-  EXPECT_EQ(SystemToUtf16("caf\xC3\xA9"), u"caf\u00E9");
-  EXPECT_EQ(SystemToUtf16("a\xFF" "b\xC3"), u"a\xFFFD" "b\xFFFD");
-  EXPECT_EQ(SystemToUtf16("\xED\xA0\x80"), u"\xD800");
+TEST(SystemEncoding, Utf8LocaleReplacesEveryBadByteOnItsOwn) {
+  const struct {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"caf\xC3\xA9", u"caf\u00E9"},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u20AC\xD83D\xDE00"},
+      {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", u"\xFFFF\xDBFF\xDFFF"},
+      {"a\xFF" "b\xC3", u"a\xFFFD" "b\xFFFD"},
+      // A sequence broken after its lead: each of its bytes on its own.
+      {"\xE2\x82" "A", u"\xFFFD\xFFFD" "A"},
+      {"\xF0\x9F\x98", u"\xFFFD\xFFFD\xFFFD"},
+      // Overlong forms, surrogates and values above U+10FFFF do not decode.
+      {"\xC0\x80", u"\xFFFD\xFFFD"},
+      {"\xE0\x9F\xBF", u"\xFFFD\xFFFD\xFFFD"},
+      {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
+      {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+      {"\xF8\x88\x80\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SystemToUtf16(c.bytes), c.text) << testing::PrintToString(c.bytes);
+  }
   std::string out = "old";
   ASSERT_TRUE(Utf16ToSystem(u"caf\u00E9\xD83D\xDE00", out));
   EXPECT_EQ(out, "caf\xC3\xA9\xF0\x9F\x98\x80");

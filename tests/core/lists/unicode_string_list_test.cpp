@@ -111,7 +111,7 @@ TEST(UnicodeStringList, LoadFromStreamDetectsTheByteOrderMark) {
       {{'A', 'B'}, {u"AB"}},
       {{'A'}, {u"A"}},
       {{0xEF, 0xBB}, {u"\xFFFD\xFFFD"}},
-      {{0xEF, 0xBB, 'x'}, {u"\xFFFDx"}},
+      {{0xEF, 0xBB, 'x'}, {u"\xFFFD\xFFFDx"}},
       {{0xC3, 0xA9, '\n'}, {u"\u00E9"}},
   };
   for (const auto& c : cases) {
