@@ -81,6 +81,19 @@ std::u16string SystemUtf8ToUtf16(std::string_view bytes) {
   return out;
 }
 
+bool HasLoneSurrogate(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::u16string MultibyteToUtf16(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());
@@ -136,6 +149,8 @@ std::u16string SystemToUtf16(std::string_view bytes) {
 bool Utf16ToSystem(std::u16string_view text, std::string& out) {
   out.clear();
   if (SystemIsUtf8()) {
+    // A surrogate without its partner is no character and has no UTF-8 form.
+    if (HasLoneSurrogate(text)) return false;
     out = Utf16ToUtf8(text);
     return true;
   }

@@ -55,6 +55,12 @@ TEST(SystemEncoding, Utf8LocaleReplacesEveryBadByteOnItsOwn) {
   EXPECT_EQ(out, "caf\xC3\xA9\xF0\x9F\x98\x80");
   ASSERT_TRUE(Utf16ToSystem(u"", out));
   EXPECT_EQ(out, "");
+  // A surrogate without its partner cannot be written.
+  for (const std::u16string text : {u"a\xD800", u"\xDC00z", u"\xDBFF\xDBFF\xDC00"}) {
+    out = "old";
+    EXPECT_FALSE(Utf16ToSystem(text, out));
+    EXPECT_EQ(out, "");
+  }
 }
 
 TEST(SystemEncoding, PlainCLocaleCountsAsUtf8) {

@@ -200,6 +200,13 @@ TEST_F(FileStreamTest, FileNamesGoThroughTheSystemEncoding) {
 
   TFileDataStream empty(u"", kFileRead, 1);
   EXPECT_TRUE(empty.Failed());
+
+  // Nor is a name the system cannot spell: nothing is created under a
+  // mangled one.
+  const std::u16string lone = dir_.File16("lone-") + u"\xD800";
+  TFileDataStream unspellable(lone, kFileCreateReadWrite, 1);
+  EXPECT_TRUE(unspellable.Failed());
+  EXPECT_FALSE(dir_.Exists("lone-\xED\xA0\x80"));
 }
 
 TEST_F(FileStreamTest, DirectoriesAreNotOpenedAsFiles) {
