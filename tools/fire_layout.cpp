@@ -13,22 +13,25 @@ namespace {
 constexpr double kLanding[3] = {118, 262, 406};
 constexpr double kLandingY = 292;
 constexpr double kWindowX = 62;
-constexpr double kWindowY = 96;
+constexpr double kWindowY = 120;
 
 struct TPoint {
   double X;
   double Y;
 };
 
-// Position 1..23 along the path: a fall from the window to the first
-// landing (1..6), two bounces (6..14, 14..20) and a short hop into the
-// ambulance (20..23).
+// Position 1..23 along the path: the upper window's start (1, which goes
+// on to 4), a fall from the lower window to the first landing (2..6), two
+// bounces (6..14, 14..20) and a short hop into the ambulance (20..23).
 TPoint PathPoint(int position) {
   auto arc = [](double x0, double x1, double peak, double t) {
     return TPoint{x0 + (x1 - x0) * t, kLandingY - peak * 4 * t * (1 - t)};
   };
+  if (position == 1) {
+    return {kWindowX + 4, kWindowY - 44};
+  }
   if (position <= 6) {
-    const double t = (position - 1) / 5.0;
+    const double t = (position - 2) / 4.0;
     return {kWindowX + 12 + (kLanding[0] - kWindowX - 12) * t,
             kWindowY + (kLandingY - kWindowY) * t * t};
   }
@@ -38,8 +41,7 @@ TPoint PathPoint(int position) {
   if (position <= 20) {
     return arc(kLanding[1], kLanding[2], 170, (position - 14) / 6.0);
   }
-  const TPoint p = arc(kLanding[2], 492, 120, (position - 20) / 3.6);
-  return p;
+  return arc(kLanding[2], 492, 120, (position - 20) / 3.6);
 }
 
 }  // namespace
@@ -84,7 +86,7 @@ TLcdArt FireLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
       if (s.Order == 0) {
         shape = TextShape(fonts, 11, 404, 72, "MISS");
       } else {
-        const double x = 426 + s.Order * 20;
+        const double x = 420 + s.Order * 26;
         shape = [=](cairo_t* cr) {
           // A small angel: the jumper who did not make it.
           Ink(cr);

@@ -55,11 +55,6 @@ void DigitCellShape(cairo_t* cr, double x, double y, double w, double h, int cel
   cairo_fill(cr);
 }
 
-double ClockWidth(double h) {
-  const double w = h * 0.58;
-  return h * 0.2 + 3 * w + h * 0.42;
-}
-
 void PlaceDigit(TLcdArt& art, const std::array<int16_t, 7>& cells, double x, double y, double w,
                 double h) {
   for (int cell = 0; cell < 7; ++cell) {

@@ -34,11 +34,9 @@ void DigitCellShape(cairo_t* cr, double x, double y, double w, double h, int cel
 // a row of digits of height h with its top-left corner at x, y.
 void PlaceClock(TLcdArt& art, const TClockDisplay& display, const TFonts& fonts, double x,
                 double y, double h);
-// Four or more digits side by side, for numbers beside the clock.
+// One seven-segment digit: cells a..g at x, y, w, h.
 void PlaceDigit(TLcdArt& art, const std::array<int16_t, 7>& cells, double x, double y, double w,
                 double h);
-// The width PlaceClock takes for a digit height h.
-double ClockWidth(double h);
 
 TShape TextShape(const TFonts& fonts, double size, double x, double y, std::string text,
                  bool bold = true);
