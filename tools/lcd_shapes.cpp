@@ -68,7 +68,7 @@ void PlaceClock(TLcdArt& art, const TClockDisplay& display, const TFonts& fonts,
                 double y, double h) {
   const double w = h * 0.58;
   const double oneX = x;
-  const double d1 = oneX + h * 0.2;
+  const double d1 = oneX + h * 0.3;
   const double d2 = d1 + w + h * 0.3;
   const double d3 = d2 + w + h * 0.12;
   if (display.LeadingOne >= 0) {

@@ -5,7 +5,7 @@
 TLcdArt RhythmLayout(const TModuleLook& look, const TFonts& fonts,
                      std::span<const TSegmentInfo> map) {
   TLcdArt art = NewLcdArt(map.size());
-  PlaceClock(art, kRhythmClockDisplay, fonts, 110, 118, 150);
+  PlaceClock(art, kRhythmClockDisplay, fonts, 104, 118, 150);
   for (size_t i = 0; i < map.size(); ++i) {
     const TSegmentInfo& segment = map[i];
     if (segment.Name == "AM") {
