@@ -149,21 +149,52 @@ void ScaleNearest(const TPixelBuffer& source, TPixelBuffer& dest) {
 
 namespace {
 
-__extension__ typedef unsigned __int128 TUint128;
+// Eight 32-bit lanes; the compiler maps them onto whatever vector unit the
+// machine has.
+typedef uint32_t TLanes __attribute__((vector_size(32)));
+constexpr size_t kLaneCount = 8;
 
-// Blue, green and red of a pixel spread 24 bits apart, so that one wide
-// multiply weighs all three: each lane's sum of four weighted values stays
-// below 255 x 65537 < 2^24 and never carries into the next.
-uint64_t SpreadChannels(uint32_t v) {
-  return (v & 0xFF) | (static_cast<uint64_t>(v & 0xFF00) << 16) | (static_cast<uint64_t>(v & 0xFF0000) << 32);
-}
-
-// One source row gathered at every destination column's two neighbours.
+// One source row gathered at every destination column's two neighbours, as
+// six planes: blue, green, red of the left neighbour, then of the right one.
+// Planes are padded to whole lane groups with zeros.
 struct TGatheredRow {
   int32_t Row = -1;
-  std::vector<uint64_t> Left;
-  std::vector<uint64_t> Right;
+  std::vector<uint32_t> Planes;
 };
+
+// One destination row from two gathered source rows. Every product and sum
+// is exact in 32 bits: a channel's four weights add up to 65537, so a sum
+// stays below 255 x 65537 < 2^24; F x 65537 fits since F < 65536.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendBilinearRow(const uint32_t* row0, const uint32_t* row1, size_t stride, const uint32_t* fractions,
+                      uint32_t w0, uint32_t w1, uint32_t* out, size_t count) {
+  for (size_t i = 0; i < count; i += kLaneCount) {
+    TLanes f;
+    std::memcpy(&f, fractions + i, sizeof f);
+    // W0 + W1 = 65537, so F x W1 = F x 65537 - F x W0.
+    const TLanes fw0 = f * w0;
+    const TLanes w01 = fw0 >> 16;
+    const TLanes w00 = w0 - w01;
+    const TLanes w11 = ((f << 16) + f - fw0) >> 16;
+    const TLanes w10 = w1 - w11;
+    TLanes pixel = {};
+    for (size_t k = 0; k < 3; ++k) {
+      TLanes p00;
+      TLanes p01;
+      TLanes p10;
+      TLanes p11;
+      std::memcpy(&p00, row0 + k * stride + i, sizeof p00);
+      std::memcpy(&p01, row0 + (3 + k) * stride + i, sizeof p01);
+      std::memcpy(&p10, row1 + k * stride + i, sizeof p10);
+      std::memcpy(&p11, row1 + (3 + k) * stride + i, sizeof p11);
+      pixel |= ((p00 * w00 + p01 * w01 + p10 * w10 + p11 * w11) >> 16) << (8 * static_cast<uint32_t>(k));
+    }
+    // The fourth byte stays 0, as the destination came.
+    std::memcpy(out + i, &pixel, sizeof pixel);
+  }
+}
 
 }  // namespace
 
@@ -175,15 +206,17 @@ void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const int64_t stepX = (int64_t{sw - 1} * 65536) / dw;
   const int64_t stepY = (int64_t{sh - 1} * 65536) / dh;
-  std::vector<int32_t> left(static_cast<size_t>(dw));
-  std::vector<int32_t> right(static_cast<size_t>(dw));
-  std::vector<uint32_t> fractions(static_cast<size_t>(dw));
-  for (int32_t i = 0; i < dw; ++i) {
-    const int64_t fx = i * stepX;
+  const size_t width = static_cast<size_t>(dw);
+  const size_t padded = (width + kLaneCount - 1) / kLaneCount * kLaneCount;
+  std::vector<int32_t> left(width);
+  std::vector<int32_t> right(width);
+  std::vector<uint32_t> fractions(padded);
+  for (size_t i = 0; i < width; ++i) {
+    const int64_t fx = static_cast<int64_t>(i) * stepX;
     const int32_t c0 = static_cast<int32_t>(fx >> 16);
-    left[static_cast<size_t>(i)] = 4 * c0;
-    right[static_cast<size_t>(i)] = 4 * (c0 >= sw - 1 ? c0 : c0 + 1);
-    fractions[static_cast<size_t>(i)] = static_cast<uint32_t>(fx & 65535);
+    left[i] = 4 * c0;
+    right[i] = 4 * (c0 >= sw - 1 ? c0 : c0 + 1);
+    fractions[i] = static_cast<uint32_t>(fx & 65535);
   }
   TGatheredRow cache[2];
   const auto gathered = [&](int32_t r, const TGatheredRow* keep) -> const TGatheredRow& {
@@ -192,48 +225,35 @@ void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
     }
     TGatheredRow& g = &cache[0] == keep ? cache[1] : cache[0];
     g.Row = r;
-    g.Left.resize(static_cast<size_t>(dw));
-    g.Right.resize(static_cast<size_t>(dw));
+    g.Planes.assign(6 * padded, 0);
     const uint8_t* s = StorageRow(source, r);
-    for (size_t i = 0; i < static_cast<size_t>(dw); ++i) {
-      g.Left[i] = SpreadChannels(LoadPixel(s + left[i]));
-      g.Right[i] = SpreadChannels(LoadPixel(s + right[i]));
+    uint32_t* planes = g.Planes.data();
+    for (size_t i = 0; i < width; ++i) {
+      const uint8_t* a = s + left[i];
+      const uint8_t* b = s + right[i];
+      for (size_t k = 0; k < 3; ++k) {
+        planes[k * padded + i] = a[k];
+        planes[(3 + k) * padded + i] = b[k];
+      }
     }
     return g;
   };
   // Most pictures are enlarged on wide screens, so this runs over every
-  // destination pixel: source rows gathered once per row (enlarging reuses
-  // them), then four wide multiplies per pixel weigh all three channels;
-  // the weights are unsigned (F x W0 exceeds the signed range).
+  // destination pixel: source rows are gathered into channel planes once
+  // (enlarging reuses each for several rows), then a row is blended eight
+  // pixels at a time in vector lanes, with unsigned 32-bit products since
+  // F x W0 exceeds the signed range.
+  std::vector<uint32_t> out(padded);
   for (int32_t j = 0; j < dh; ++j) {
     const int64_t fy = j * stepY;
     const int32_t r0 = static_cast<int32_t>(fy >> 16);
     const int32_t r1 = r0 >= sh - 1 ? r0 : r0 + 1;
     const uint32_t fraction = static_cast<uint32_t>(fy & 65535);
-    const uint32_t w1 = fraction + 1;
-    const uint32_t w0 = 65536 - fraction;
     const TGatheredRow& g0 = gathered(r0, nullptr);
     const TGatheredRow& g1 = gathered(r1, &g0);
-    const uint64_t* l0 = g0.Left.data();
-    const uint64_t* q0 = g0.Right.data();
-    const uint64_t* l1 = g1.Left.data();
-    const uint64_t* q1 = g1.Right.data();
-    const uint32_t* f = fractions.data();
-    uint8_t* d = StorageRow(dest, j);
-    for (int32_t i = 0; i < dw; ++i) {
-      const uint32_t w01 = (f[i] * w0) >> 16;
-      const uint32_t w00 = w0 - w01;
-      const uint32_t w11 = (f[i] * w1) >> 16;
-      const uint32_t w10 = w1 - w11;
-      const TUint128 sum = static_cast<TUint128>(l0[i]) * w00 + static_cast<TUint128>(q0[i]) * w01 +
-                           static_cast<TUint128>(l1[i]) * w10 + static_cast<TUint128>(q1[i]) * w11;
-      const uint64_t low = static_cast<uint64_t>(sum);
-      const uint64_t high = static_cast<uint64_t>(sum >> 64);
-      const uint32_t out = static_cast<uint32_t>(((low >> 16) & 0xFF) | (((low >> 40) & 0xFF) << 8) |
-                                                 ((high & 0xFF) << 16)) |
-                           (LoadPixel(d + 4 * i) & 0xFF000000);
-      StorePixel(d + 4 * i, out);
-    }
+    BlendBilinearRow(g0.Planes.data(), g1.Planes.data(), padded, fractions.data(), 65536 - fraction, fraction + 1,
+                     out.data(), padded);
+    std::memcpy(StorageRow(dest, j), out.data(), width * 4);
   }
 }
 
