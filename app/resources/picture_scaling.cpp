@@ -289,14 +289,43 @@ TFlatContributors Flatten(const std::vector<TContributorList>& lists) {
   return flat;
 }
 
-// A pixel's channels 21 bits apart: a column's weighted sum over rows stays
-// below 255 x 512 < 2^21 per lane.
+// A pixel's channels 21 bits apart: a weighted sum over one list stays
+// below 255 x 512 < 2^21 per lane (the weights of one list never sum above
+// 512: a rounded weight is 0 unless its share is at least half a unit).
 uint64_t SpreadChannels21(uint32_t v) {
   return (v & 0xFF) | (static_cast<uint64_t>(v & 0xFF00) << 13) | (static_cast<uint64_t>(v & 0xFF0000) << 26);
 }
 
-uint8_t LimitChannel(uint32_t acc) {
-  return static_cast<uint8_t>((acc > 0xFF0000 ? 0xFF0000 : (acc & 0xFF0000)) >> 16);
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddWeightedPlanes(uint32_t* sums, const uint32_t* planes, uint32_t weight, size_t count) {
+  for (size_t i = 0; i < count; i += kLaneCount) {
+    TLanes sum;
+    TLanes value;
+    std::memcpy(&sum, sums + i, sizeof sum);
+    std::memcpy(&value, planes + i, sizeof value);
+    sum += value * weight;
+    std::memcpy(sums + i, &sum, sizeof sum);
+  }
+}
+
+// Each channel sum keeps bits 16 to 23, or 255 above 0xFF0000.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FinishResampledRow(const uint32_t* sums, size_t stride, uint32_t* out, size_t count) {
+  for (size_t i = 0; i < count; i += kLaneCount) {
+    TLanes pixel = {};
+    for (size_t k = 0; k < 3; ++k) {
+      TLanes sum;
+      std::memcpy(&sum, sums + k * stride + i, sizeof sum);
+      const TLanes over = sum > 0xFF0000;
+      const TLanes limited = (over & 0xFF0000) | (~over & (sum & 0xFF0000));
+      pixel |= (limited >> 16) << (8 * static_cast<uint32_t>(k));
+    }
+    std::memcpy(out + i, &pixel, sizeof pixel);
+  }
 }
 
 }  // namespace
@@ -315,61 +344,53 @@ void Resample(TPixelBuffer& dest, TRect destRect, const TPixelBuffer& source, TR
       ComputeContributors(static_cast<int32_t>(dw), source.Width, sourceRect.Left, sourceRect.Right));
   const TFlatContributors rows = Flatten(
       ComputeContributors(static_cast<int32_t>(dh), source.Height, sourceRect.Top, sourceRect.Bottom));
+  const size_t width = static_cast<size_t>(dw);
+  const size_t padded = (width + kLaneCount - 1) / kLaneCount * kLaneCount;
   const int32_t first = columns.First;
   const size_t span = static_cast<size_t>(std::max(columns.Last - first + 1, 0));
-  // Source rows spread once each into a ring that holds every row one
-  // destination row needs; rows are visited in rising order.
+  // The sum over rows and columns of channel x Wx x Wy is taken columns
+  // first (integer sums regroup exactly): each source row is resampled
+  // across once, one multiply weighing its three channels, into channel
+  // planes kept in a ring that holds every row one destination row needs
+  // (rows are visited in rising order). Destination rows then add weighted
+  // planes eight pixels at a time; a full sum stays below
+  // 255 x 512 x 512 < 2^32, though it may pass 2^24 before it is limited.
   const size_t ringSize = std::max<size_t>(rows.Longest, 1);
-  std::vector<std::vector<uint64_t>> ring(ringSize, std::vector<uint64_t>(span));
+  std::vector<std::vector<uint32_t>> ring(ringSize, std::vector<uint32_t>(3 * padded));
   std::vector<int32_t> ringRow(ringSize, -1);
-  const auto spreadRow = [&](int32_t r) -> const uint64_t* {
+  std::vector<uint64_t> spread(span);
+  const auto resampledRow = [&](int32_t r) -> const uint32_t* {
     const size_t slot = static_cast<size_t>(r) % ringSize;
-    std::vector<uint64_t>& row = ring[slot];
-    if (ringRow[slot] != r) {
-      ringRow[slot] = r;
-      const uint8_t* s = source.Row(r) + 4 * static_cast<int64_t>(first);
-      for (size_t c = 0; c < span; ++c) row[c] = SpreadChannels21(LoadPixel(s + 4 * c));
-    }
-    return row.data();
-  };
-  // The sum over rows and columns of channel x Wx x Wy is taken rows first
-  // (integer sums regroup exactly), one multiply weighing three channels at
-  // once; then per column blue and green 27 bits apart and red alone. The
-  // weights of one list never sum above 512 (a rounded weight is 0 unless
-  // its share is at least half a unit), so a full sum stays below
-  // 255 x 512 x 512 < 2^27, though it may pass 2^24 before it is limited.
-  std::vector<uint64_t> columnSums(span);
-  std::vector<uint64_t> blueGreen(span);
-  std::vector<uint32_t> red(span);
-  for (int64_t j = 0; j < dh; ++j) {
-    std::fill(columnSums.begin(), columnSums.end(), 0);
-    for (int32_t k = rows.Start[static_cast<size_t>(j)]; k < rows.Start[static_cast<size_t>(j) + 1]; ++k) {
-      const uint64_t* s = spreadRow(rows.Pixels[static_cast<size_t>(k)]);
-      const uint64_t wy = rows.Weights[static_cast<size_t>(k)];
-      uint64_t* sums = columnSums.data();
-      for (size_t c = 0; c < span; ++c) sums[c] += s[c] * wy;
-    }
-    for (size_t c = 0; c < span; ++c) {
-      const uint64_t v = columnSums[c];
-      blueGreen[c] = (v & 0x1FFFFF) | (((v >> 21) & 0x1FFFFF) << 27);
-      red[c] = static_cast<uint32_t>(v >> 42);
-    }
-    uint8_t* d = dest.Row(static_cast<int32_t>(destRect.Top + j)) + 4 * static_cast<int64_t>(destRect.Left);
+    uint32_t* planes = ring[slot].data();
+    if (ringRow[slot] == r) return planes;
+    ringRow[slot] = r;
+    const uint8_t* s = source.Row(r) + 4 * static_cast<int64_t>(first);
+    for (size_t c = 0; c < span; ++c) spread[c] = SpreadChannels21(LoadPixel(s + 4 * c));
     const int32_t* pixels = columns.Pixels.data();
     const uint32_t* weights = columns.Weights.data();
-    for (int64_t i = 0; i < dw; ++i) {
-      uint64_t bg = 0;
-      uint32_t r = 0;
-      for (int32_t k = columns.Start[static_cast<size_t>(i)]; k < columns.Start[static_cast<size_t>(i) + 1]; ++k) {
-        const size_t c = static_cast<size_t>(pixels[k] - first);
-        bg += blueGreen[c] * weights[k];
-        r += red[c] * weights[k];
+    for (size_t i = 0; i < width; ++i) {
+      uint64_t sum = 0;
+      for (int32_t k = columns.Start[i]; k < columns.Start[i + 1]; ++k) {
+        sum += spread[static_cast<size_t>(pixels[k] - first)] * weights[k];
       }
-      const uint32_t out = LimitChannel(static_cast<uint32_t>(bg & 0x7FFFFFF)) |
-                           (static_cast<uint32_t>(LimitChannel(static_cast<uint32_t>(bg >> 27))) << 8) |
-                           (static_cast<uint32_t>(LimitChannel(r)) << 16);
-      StorePixel(d + 4 * i, out);
+      planes[i] = static_cast<uint32_t>(sum & 0x1FFFFF);
+      planes[padded + i] = static_cast<uint32_t>((sum >> 21) & 0x1FFFFF);
+      planes[2 * padded + i] = static_cast<uint32_t>(sum >> 42);
     }
+    return planes;
+  };
+  std::vector<uint32_t> sums(3 * padded);
+  std::vector<uint32_t> out(padded);
+  for (size_t j = 0; j < static_cast<size_t>(dh); ++j) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int32_t k = rows.Start[j]; k < rows.Start[j + 1]; ++k) {
+      AddWeightedPlanes(sums.data(), resampledRow(rows.Pixels[static_cast<size_t>(k)]),
+                        rows.Weights[static_cast<size_t>(k)], 3 * padded);
+    }
+    FinishResampledRow(sums.data(), padded, out.data(), padded);
+    std::memcpy(dest.Row(static_cast<int32_t>(destRect.Top + static_cast<int64_t>(j))) +
+                    4 * static_cast<int64_t>(destRect.Left),
+                out.data(), width * 4);
   }
 }
 
