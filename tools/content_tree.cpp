@@ -9,7 +9,7 @@
 #include "tools/canvas.h"
 #include "tools/font_builder.h"
 #include "tools/game_catalog.h"
-#include "tools/game_pack.h"
+#include "tools/game_pack_writer.h"
 #include "tools/language_texts.h"
 #include "tools/menu_pictures.h"
 #include "tools/pack_writer.h"

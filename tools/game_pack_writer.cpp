@@ -1,4 +1,4 @@
-#include "tools/game_pack.h"
+#include "tools/game_pack_writer.h"
 
 #include <algorithm>
 #include <cmath>
