@@ -147,7 +147,7 @@ void BenchReference(benchmark::State& state, const TCase* c) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c->data.size()));
 }
 
-// Best of several interleaved runs, in seconds per decode.
+// Best of several interleaved runs of each decoder, printed as MB/s.
 void PrintRatio(const TCase& c) {
   TMemoryDataStream source;
   source.Write(c.payload.data(), static_cast<int32_t>(c.payload.size()));
@@ -161,7 +161,7 @@ void PrintRatio(const TCase& c) {
   }
   using TClock = std::chrono::steady_clock;
   double ours = 1e30, reference = 1e30;
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < 11; ++round) {
     auto t0 = TClock::now();
     DecodeOurs(c, source, dest);
     auto t1 = TClock::now();
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("best of 7 interleaved runs, output MB/s:\n");
+  std::printf("best of 11 interleaved runs, output MB/s:\n");
   for (const TCase& c : cases) PrintRatio(c);
   std::printf("\n");
 
