@@ -2,7 +2,10 @@
 // and the loop that runs the model up to its end mark.
 #include "core/zip/ppmd.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "core/streams/stream_utils.h"
 #include "core/streams/window_stream.h"
@@ -13,6 +16,7 @@ namespace {
 constexpr int32_t kOutputBlock = 65536;
 constexpr int64_t kParameterWordSize = 2;
 constexpr int64_t kMaxMemorySize = int64_t{256} << 20;
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 
 bool ValidParameters(int64_t memorySize, int32_t order, int32_t restore) {
   return memorySize >= (int64_t{1} << 20) && memorySize <= kMaxMemorySize &&
@@ -43,11 +47,20 @@ bool PpmdDecodeStream(int64_t memorySize, int32_t order, int32_t restore, TBaseS
     return false;
   }
   const uint32_t size = static_cast<uint32_t>(memorySize);
+  // The model reads its heap all over: on huge pages the TLB misses far
+  // less. The heap starts on a huge-page boundary inside a block that has
+  // room for whole huge pages; the kernel may still give small ones.
+  const uintptr_t spanned = (size + TPpmdModel::kHeapSlack + kHugePage - 1) & ~(kHugePage - 1);
   uint8_t* rawHeap = nullptr;
-  if (!TryGetMem(rawHeap, static_cast<int32_t>(size + TPpmdModel::kHeapSlack))) {
+  if (!TryGetMem(rawHeap, static_cast<int32_t>(spanned + kHugePage))) {
     return false;
   }
-  const TBufferPtr heap(rawHeap);
+  const TBufferPtr heapBlock(rawHeap);
+  uint8_t* const heap = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(rawHeap) + kHugePage - 1) & ~(kHugePage - 1));
+#ifdef MADV_HUGEPAGE
+  madvise(heap, spanned, MADV_HUGEPAGE);
+#endif
   uint8_t* rawOutput = nullptr;
   if (!TryGetMem(rawOutput, kOutputBlock)) {
     return false;
@@ -55,7 +68,7 @@ bool PpmdDecodeStream(int64_t memorySize, int32_t order, int32_t restore, TBaseS
   const TBufferPtr output(rawOutput);
 
   TPpmdModel model;
-  bool ok = model.Start(heap.get(), size, order, restore, source);
+  bool ok = model.Start(heap, size, order, restore, source);
   int32_t filled = 0;
   while (ok) {
     const int32_t symbol = model.DecodeSymbol();

@@ -434,15 +434,21 @@ void TPpmdModel::RestartModel() {
 // The state of symbol in a context that must hold it. The model never asks
 // for a missing one; should it, the decode fails instead of running off.
 inline TPpmdModel::TState* TPpmdModel::FindState(TContext* ctx, uint8_t symbol) {
-  TState* s = StatsOf(ctx);
-  const uint32_t n = static_cast<uint32_t>(ctx->NumStats) + 1;
-  for (uint32_t i = 0; i < n; ++i) {
-    if (s[i].Symbol == symbol) {
-      return &s[i];
-    }
+  TState* const stats = StatsOf(ctx);
+  TState* s = stats;
+  uint32_t n = static_cast<uint32_t>(ctx->NumStats) + 1;
+  // Four at a time: the bound is checked once per four states.
+  for (; n >= 4; n -= 4, s += 4) {
+    if (s[0].Symbol == symbol) return s;
+    if (s[1].Symbol == symbol) return s + 1;
+    if (s[2].Symbol == symbol) return s + 2;
+    if (s[3].Symbol == symbol) return s + 3;
+  }
+  for (; n != 0; --n, ++s) {
+    if (s->Symbol == symbol) return s;
   }
   failed_ = true;
-  return s;
+  return stats;
 }
 
 TPpmdModel::TContext* TPpmdModel::CreateSuccessors(bool skip, TState* s1, TContext* c) {
