@@ -1,6 +1,5 @@
 #include "tools/content_tree.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -82,19 +81,16 @@ void WriteContentTree(const TContentOptions& options) {
   int32_t index = 0;
   for (const TCatalogEntry& entry : catalog) {
     const int32_t count = ModuleSegmentCount(entry.Look.ModuleName);
-    if (!entry.Engine || count < 0) {
-      std::fprintf(stderr, "orvane_content: %s has no engine or layout yet; no pack written\n",
-                   entry.Look.ModuleName.c_str());
-      ++index;
-      continue;
+    if (count <= 0) {
+      throw std::runtime_error(entry.Look.ModuleName + " is not bound by the module registry");
     }
-    if (count > static_cast<int32_t>(entry.Engine->Map.size())) {
+    if (count > static_cast<int32_t>(entry.Engine.Map.size())) {
       throw std::runtime_error(entry.Look.ModuleName + " hands out more segments than its map has");
     }
     TGamePackOptions packOptions;
     packOptions.Index = index++;
     packOptions.ContactSheetDir = options.ContactSheetDir;
-    WriteGamePack(entry.Look, *entry.Engine, count, fonts,
+    WriteGamePack(entry.Look, entry.Engine, count, fonts,
                   (root / "Games" / (entry.Look.ModuleName + ".ovk")).string(), packOptions);
   }
 }

@@ -2,7 +2,6 @@
 // runs, and the number of segments the module hands out.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 
 struct TCatalogEntry {
   TModuleLook Look;
-  std::optional<TEngineArt> Engine;  // empty while the engine has no layout here
+  TEngineArt Engine;
 };
 
 std::vector<TCatalogEntry> GameCatalog();
