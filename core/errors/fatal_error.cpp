@@ -77,11 +77,15 @@ void SetFatalErrorShutdownHook(TFatalErrorShutdownHook hook) { shutdownHook = ho
 void PresentFatalErrorOnStderr(std::u16string_view message) {
   std::string text;
   if (!Utf16ToSystem(message, text)) {
-    // Not encodable as a whole: keep what is ASCII so the user still reads
-    // the message and most of the name.
+    // Not encodable as a whole: every character that can be written stays,
+    // so the user still reads the message and most of the name.
     text.clear();
-    for (const char16_t unit : message) {
-      text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    for (size_t i = 0; i < message.size(); ++i) {
+      const bool pair = message[i] >= 0xD800 && message[i] <= 0xDBFF && i + 1 < message.size() &&
+                        message[i + 1] >= 0xDC00 && message[i + 1] <= 0xDFFF;
+      std::string piece;
+      text += Utf16ToSystem(message.substr(i, pair ? 2 : 1), piece) ? piece : "?";
+      if (pair) ++i;
     }
   }
   std::fprintf(stderr, "%s: %s\n", "Error", text.c_str());

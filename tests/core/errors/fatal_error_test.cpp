@@ -94,6 +94,10 @@ TEST(FatalErrorDeathTest, ShowFatalErrorShowsTheMessageAsGiven) {
 TEST(FatalErrorDeathTest, DefaultPresenterWritesStandardError) {
   EXPECT_EXIT(ResourceErrorWithName(kCannotFindModule, u"EG26_Egg\u00e9"),
               testing::ExitedWithCode(1), "^Error: Cannot find module EG26_Egg\xc3\xa9\n$");
+  // What cannot be written becomes "?", and only that.
+  EXPECT_EXIT(ResourceErrorWithName(kCannotUnpackFile, u"\u00e9\xD800\xD83D\xDE00.BMP"),
+              testing::ExitedWithCode(1),
+              "^Error: Cannot unpack file \xc3\xa9\\?\xf0\x9f\x98\x80\\.BMP\n$");
 }
 
 TEST(FatalErrorDeathTest, ShutdownHookRunsAfterThePresenterAndBeforeExit) {
