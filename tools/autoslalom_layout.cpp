@@ -12,7 +12,7 @@ constexpr double kRowY[6] = {104, 140, 180, 222, 268, 316};
 constexpr double kCarY = 352;
 
 // Half the road's width at a height.
-double HalfRoad(double y) { return 60 + (y - 80) * 0.62; }
+double HalfRoad(double y) { return 50 + (y - 80) * 0.5; }
 double LaneX(int lane, double y) { return 260 + (lane - 1) * HalfRoad(y) * 0.66; }
 double RowScale(int row) { return 0.45 + row * 0.13; }
 
@@ -95,8 +95,8 @@ TLcdArt AutoslalomLayout(const TModuleLook& look, const TFonts& fonts,
     } else if (group == "scenery") {
       const double y = kRowY[s.Order];
       const double scale = RowScale(s.Order);
-      const double x = 260 - HalfRoad(y) - 30 - 30 * scale;
-      const double x2 = 260 + HalfRoad(y) + 30 + 30 * scale;
+      const double x = 260 - HalfRoad(y) - 12 - 40 * scale;
+      const double x2 = 260 + HalfRoad(y) + 12 + 40 * scale;
       shape = [=](cairo_t* cr) {
         Ink(cr);
         for (const double tx : {x, x2}) {
