@@ -395,19 +395,7 @@ bool TArithmeticsGame::IdleKeys() {
 }
 
 bool TArithmeticsGame::CornerKey(bool held, bool& latch, TKeyHand hand, uint8_t corner) {
-  switch (DirectionKey(held, latch, hand)) {
-    case TDirectionPress::kNone:
-      return false;
-    case TDirectionPress::kHeld:
-      return true;
-    case TDirectionPress::kNewPress:
-      if (State == 7 || State == 20) {
-        Choice = corner;
-        latch = true;
-      }
-      return true;
-  }
-  return true;
+  return MoveKey(held, latch, hand, StateSet({7, 20}), [this, corner] { Choice = corner; });
 }
 
 void TArithmeticsGame::AllCornerKeys() {

@@ -495,32 +495,20 @@ void TCookGame::GameOverTick() {
   Delay = 0;
 }
 
-bool TCookGame::MoveKey(bool held, bool& latch, TKeyHand hand) {
-  switch (DirectionKey(held, latch, hand)) {
-    case TDirectionPress::kNone:
-      return false;
-    case TDirectionPress::kHeld:
-      return true;
-    case TDirectionPress::kNewPress:
-      if (State == 9 || State == 26) {
-        if (hand == TKeyHand::kLeftHand && CookPosition > 0) {
-          --CookPosition;
-        } else if (hand == TKeyHand::kRightHand && CookPosition < 3) {
-          ++CookPosition;
-        }
-        latch = true;
-      }
-      return true;
-  }
-  return true;
-}
-
 bool TCookGame::LeftKey() {
-  return MoveKey(KeyLeft, MoveLatchLeft, TKeyHand::kLeftHand);
+  return MoveKey(KeyLeft, MoveLatchLeft, TKeyHand::kLeftHand, StateSet({9, 26}), [this] {
+    if (CookPosition > 0) {
+      --CookPosition;
+    }
+  });
 }
 
 bool TCookGame::RightKey() {
-  return MoveKey(KeyRight, MoveLatchRight, TKeyHand::kRightHand);
+  return MoveKey(KeyRight, MoveLatchRight, TKeyHand::kRightHand, StateSet({9, 26}), [this] {
+    if (CookPosition < 3) {
+      ++CookPosition;
+    }
+  });
 }
 
 bool TCookGame::FoodStep(int32_t item, bool turn) {

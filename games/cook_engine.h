@@ -79,7 +79,6 @@ class TCookGame final : public TLcdGameRecords {
 
   bool LeftKey();
   bool RightKey();
-  bool MoveKey(bool held, bool& latch, TKeyHand hand);
 
   // One item's part of a play or demonstration step; true when it dropped.
   bool FoodStep(int32_t item, bool turn);

@@ -460,19 +460,7 @@ void TEggGame::GameOverTick() {
 }
 
 bool TEggGame::CornerKey(bool held, bool& latch, TKeyHand hand, uint8_t corner) {
-  switch (DirectionKey(held, latch, hand)) {
-    case TDirectionPress::kNone:
-      return false;
-    case TDirectionPress::kHeld:
-      return true;
-    case TDirectionPress::kNewPress:
-      if (State == 7 || State == 20) {
-        Catcher = corner;
-        latch = true;
-      }
-      return true;
-  }
-  return true;
+  return MoveKey(held, latch, hand, StateSet({7, 20}), [this, corner] { Catcher = corner; });
 }
 
 bool TEggGame::UpLeftKey() {

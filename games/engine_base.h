@@ -222,6 +222,18 @@ class TLcdGameAlarm : public TLcdGameAB {
 
   // The shared part of a direction handler; see TDirectionPress.
   TDirectionPress DirectionKey(bool held, bool& latch, TKeyHand hand);
+  // A whole direction handler: the setting states step the time, and a new
+  // press in one of moveStates runs move and latches the key, so that one
+  // press moves once. True while the key is held.
+  template <typename TMove>
+  bool MoveKey(bool held, bool& latch, TKeyHand hand, TStateSet moveStates, TMove&& move) {
+    const TDirectionPress press = DirectionKey(held, latch, hand);
+    if (press == TDirectionPress::kNewPress && InStateSet(moveStates, State)) {
+      move();
+      latch = true;
+    }
+    return press != TDirectionPress::kNone;
+  }
 
   // Alarm setting in State 2 by the direction keys.
   void StepAlarmHour();

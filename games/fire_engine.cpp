@@ -438,33 +438,21 @@ void TFireGame::GameOverTick() {
   Delay = 0;
 }
 
-bool TFireGame::MoveKey(bool held, bool& latch, TKeyHand hand) {
-  switch (DirectionKey(held, latch, hand)) {
-    case TDirectionPress::kNone:
-      return false;
-    case TDirectionPress::kHeld:
-      return true;
-    case TDirectionPress::kNewPress:
-      if (State == 7 || State == 20) {
-        if (hand == TKeyHand::kLeftHand) {
-          Catcher = Catcher > 0 ? static_cast<uint8_t>(Catcher - 1) : Catcher;
-        } else {
-          Catcher = Catcher < 2 ? static_cast<uint8_t>(Catcher + 1) : Catcher;
-        }
-        // Latched also when the catcher is already at the edge.
-        latch = true;
-      }
-      return true;
-  }
-  return true;
-}
-
+// The catcher stays at the edge; the key latches all the same.
 bool TFireGame::LeftKey() {
-  return MoveKey(KeyLeft, MoveLatchLeft, TKeyHand::kLeftHand);
+  return MoveKey(KeyLeft, MoveLatchLeft, TKeyHand::kLeftHand, StateSet({7, 20}), [this] {
+    if (Catcher > 0) {
+      --Catcher;
+    }
+  });
 }
 
 bool TFireGame::RightKey() {
-  return MoveKey(KeyRight, MoveLatchRight, TKeyHand::kRightHand);
+  return MoveKey(KeyRight, MoveLatchRight, TKeyHand::kRightHand, StateSet({7, 20}), [this] {
+    if (Catcher < 2) {
+      ++Catcher;
+    }
+  });
 }
 
 // Right is asked only when Left is not held.

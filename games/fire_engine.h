@@ -75,7 +75,6 @@ class TFireGame final : public TLcdGameRecords {
 
   bool LeftKey();
   bool RightKey();
-  bool MoveKey(bool held, bool& latch, TKeyHand hand);
   bool PlayMoveKeys();
 
   void AdvanceTurn();

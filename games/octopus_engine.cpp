@@ -568,47 +568,27 @@ void TOctopusGame::GameOverTick() {
   Delay = 0;
 }
 
+// In play: back toward the boat, delivering from place 1 with treasure.
 bool TOctopusGame::LeftKey() {
-  switch (DirectionKey(KeyLeft, MoveLatchLeft, TKeyHand::kLeftHand)) {
-    case TDirectionPress::kNone:
-      return false;
-    case TDirectionPress::kHeld:
-      return true;
-    case TDirectionPress::kNewPress:
-      if (State == 5) {
-        MoveLatchLeft = true;
-        if (DiverPosition == 1 && Carrying) {
-          DiverPosition = 0;
-          State = 11;
-        } else if (DiverPosition > 1) {
-          --DiverPosition;
-        }
-      }
-      return true;
-  }
-  return true;
+  return MoveKey(KeyLeft, MoveLatchLeft, TKeyHand::kLeftHand, StateSet({5}), [this] {
+    if (DiverPosition == 1 && Carrying) {
+      DiverPosition = 0;
+      State = 11;
+    } else if (DiverPosition > 1) {
+      --DiverPosition;
+    }
+  });
 }
 
+// In play: on toward the treasure, grabbing there once the cooldown is over.
 bool TOctopusGame::RightKey() {
-  switch (DirectionKey(KeyRight, MoveLatchRight, TKeyHand::kRightHand)) {
-    case TDirectionPress::kNone:
-      return false;
-    case TDirectionPress::kHeld:
-      return true;
-    case TDirectionPress::kNewPress:
-      if (State == 5) {
-        MoveLatchRight = true;
-        if (DiverPosition == kOctopusTreasurePlace) {
-          if (GrabCooldown == 0) {
-            State = 9;
-          }
-        } else {
-          ++DiverPosition;
-        }
-      }
-      return true;
-  }
-  return true;
+  return MoveKey(KeyRight, MoveLatchRight, TKeyHand::kRightHand, StateSet({5}), [this] {
+    if (DiverPosition < kOctopusTreasurePlace) {
+      ++DiverPosition;
+    } else if (GrabCooldown == 0) {
+      State = 9;
+    }
+  });
 }
 
 // One arm entry's part of a step: a catch before and after its move.

@@ -182,6 +182,44 @@ TEST(EngineBase, DirectionKeySetsTimesAndLatchesOnlyInPlay) {
   EXPECT_FALSE(latch);
 }
 
+// One press moves once, however long it is held; a held key still reports
+// itself, so a chain of handlers stops at it; outside the move states a
+// press reports itself and neither moves nor latches.
+TEST(EngineBase, MoveKeyMovesOncePerPressInItsMoveStates) {
+  TProbeEngine engine;
+  engine.State = 7;
+  bool latch = false;
+  int32_t moves = 0;
+  const auto press = [&](bool held) {
+    return engine.MoveKey(held, latch, TKeyHand::kLeftHand, StateSet({7, 20}), [&] { ++moves; });
+  };
+  for (int32_t step = 0; step < 5; ++step) {
+    EXPECT_TRUE(press(true));
+  }
+  EXPECT_EQ(moves, 1);
+  EXPECT_TRUE(latch);
+  EXPECT_FALSE(press(false));
+  EXPECT_FALSE(latch);
+  EXPECT_TRUE(press(true));
+  EXPECT_EQ(moves, 2);
+
+  engine.State = 5;
+  latch = false;
+  EXPECT_TRUE(press(true));
+  EXPECT_TRUE(press(true));
+  EXPECT_EQ(moves, 2);
+  EXPECT_FALSE(latch);
+
+  // The setting states step the hour at every call instead.
+  engine.State = 0;
+  engine.Hour = 4;
+  EXPECT_TRUE(press(true));
+  EXPECT_TRUE(press(true));
+  EXPECT_EQ(engine.Hour, 6);
+  EXPECT_EQ(moves, 2);
+  EXPECT_FALSE(latch);
+}
+
 TEST(EngineBase, StateSetsHoldTheirStates) {
   constexpr TStateSet idle = StateSet({0, 1, 2, 7, 8, 43});
   EXPECT_TRUE(InStateSet(idle, 43));
