@@ -453,6 +453,8 @@ inline TPpmdModel::TState* TPpmdModel::FindState(TContext* ctx, uint8_t symbol) 
 
 TPpmdModel::TContext* TPpmdModel::CreateSuccessors(bool skip, TState* s1, TContext* c) {
   const uint32_t upBranch = foundState_->Successor();
+  // The text byte there is needed after the walk below; fetch it meanwhile.
+  __builtin_prefetch(base_ + upBranch);
   const uint8_t fSymbol = foundState_->Symbol;
   TState* ps[kPpmdMaxOrder + 1];
   uint32_t numPs = 0;
