@@ -3,6 +3,7 @@
 // the fatal errors of a pack it cannot play.
 #include "games/game_session.h"
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "games/egg_engine.h"
 #include "games/engine_module.h"
+#include "games/game_pack.h"
 #include "tests/games/description_builder.h"
 #include "tests/games/engine_driver.h"
 #include "tests/support/scripted_random.h"
@@ -245,4 +247,33 @@ TEST_F(GameSessionTest, PackItCannotPlayIsFatal) {
   TZipArchive noDescription(dir_.File16("nocfg.ovk"));
   EXPECT_EXIT(TGameSession(noDescription, nullptr), testing::ExitedWithCode(1),
               "^Error: Cannot find config file in zip-file\n$");
+}
+
+// A description entry whose data is damaged is fatal error 1 with the entry
+// name, for the session as for the pack, and not reported as a malformed
+// description.
+TEST_F(GameSessionTest, DescriptionThatCannotBeUnpackedIsFatalError1) {
+  const std::string name = "damaged.ovk";
+  ASSERT_TRUE(WriteTestZip(dir_.File(name), {{"GAME.CFG", SimpleDescription({})}}));
+  std::fstream file(dir_.File(name), std::ios::in | std::ios::out | std::ios::binary);
+  std::vector<char> header(30);
+  file.read(header.data(), 30);
+  ASSERT_EQ(std::string(header.data(), 4), std::string("PK\x03\x04", 4));
+  const auto word = [&](size_t at) {
+    return static_cast<uint8_t>(header[at]) | static_cast<uint8_t>(header[at + 1]) << 8;
+  };
+  // Damage the compressed data; its CRC-32 then no longer matches.
+  const std::streamoff data = 30 + word(26) + word(28);
+  for (std::streamoff at = data + 2; at < data + 10; ++at) {
+    file.seekg(at);
+    const int byte = file.get();
+    file.seekp(at);
+    file.put(static_cast<char>(byte ^ 0x5A));
+  }
+  file.close();
+  TZipArchive archive(dir_.File16(name));
+  EXPECT_EXIT(TGameSession(archive, nullptr), testing::ExitedWithCode(1),
+              "^Error: Cannot unpack file GAME.CFG\n$");
+  EXPECT_EXIT(TGamePack{dir_.File16(name)}, testing::ExitedWithCode(1),
+              "^Error: Cannot unpack file GAME.CFG\n$");
 }
