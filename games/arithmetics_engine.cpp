@@ -204,12 +204,9 @@ int32_t TArithmeticsGame::StepDelay() const {
 }
 
 void TArithmeticsGame::Tick() {
-  if (KeyReset) {
-    Reset();
+  if (!BeginTick()) {
     return;
   }
-  AdvanceClock();
-  AlarmMachine();
   switch (State) {
     case 0:
     case 2:

@@ -162,12 +162,9 @@ int32_t TAutoslalomGame::StepDelay() const {
 }
 
 void TAutoslalomGame::Tick() {
-  if (KeyReset) {
-    Reset();
+  if (!BeginTick()) {
     return;
   }
-  AdvanceClock();
-  AlarmMachine();
   switch (State) {
     case 0:
     case 2:

@@ -172,14 +172,11 @@ int32_t TCookGame::StepDelay() const {
 }
 
 void TCookGame::Tick() {
-  if (KeyReset) {
+  if (!BeginTick()) {
     // This engine shows the clock-setting picture while Reset is held.
-    Reset();
     Render();
     return;
   }
-  AdvanceClock();
-  AlarmMachine();
   switch (State) {
     case 0:
     case 2:

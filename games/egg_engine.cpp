@@ -183,12 +183,9 @@ int32_t TEggGame::CountBusyChutes() const {
 }
 
 void TEggGame::Tick() {
-  if (KeyReset) {
-    Reset();
+  if (!BeginTick()) {
     return;
   }
-  AdvanceClock();
-  AlarmMachine();
   switch (State) {
     case 0:
     case 2:

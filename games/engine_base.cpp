@@ -167,6 +167,16 @@ void TLcdGameAlarm::Reset() {
   AlarmMinute = 0;
 }
 
+bool TLcdGameAlarm::BeginTick() {
+  if (KeyReset) {
+    Reset();
+    return false;
+  }
+  AdvanceClock();
+  AlarmMachine();
+  return true;
+}
+
 void TLcdGameAlarm::AlarmMachine() {
   if (InStateSet(Rules.NoAlarmStates, State)) {
     return;

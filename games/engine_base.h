@@ -206,6 +206,10 @@ class TLcdGameAlarm : public TLcdGameAB {
  public:
   void Reset() override;
 
+  // The start of every tick: while Reset is held the engine is reset and the
+  // tick ends there (false); otherwise the clock runs on and the alarm
+  // machine looks at it (true).
+  bool BeginTick();
   // The alarm part of the tick (it skips itself in the rules' NoAlarmStates).
   void AlarmMachine();
   void DrawAlarmIndicator();

@@ -202,12 +202,9 @@ int32_t TFireGame::NextPosition(int32_t position) {
 }
 
 void TFireGame::Tick() {
-  if (KeyReset) {
-    Reset();
+  if (!BeginTick()) {
     return;
   }
-  AdvanceClock();
-  AlarmMachine();
   switch (State) {
     case 0:
     case 2:

@@ -165,12 +165,9 @@ int32_t TOctopusGame::StepDelay() const {
 }
 
 void TOctopusGame::Tick() {
-  if (KeyReset) {
-    Reset();
+  if (!BeginTick()) {
     return;
   }
-  AdvanceClock();
-  AlarmMachine();
   // Game A, Game B, Time and Alarm come first wherever they act.
   if (InStateSet(Rules.IdleStates, State) && CommonKeys()) {
     return;

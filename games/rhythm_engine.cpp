@@ -48,12 +48,9 @@ void TRhythmClock::Reset() {
 }
 
 void TRhythmClock::Tick() {
-  if (KeyReset) {
-    Reset();
+  if (!BeginTick()) {
     return;
   }
-  AdvanceClock();
-  AlarmMachine();
   switch (State) {
     case 0:
     case 2:

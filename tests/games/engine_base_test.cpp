@@ -220,6 +220,27 @@ TEST(EngineBase, MoveKeyMovesOncePerPressInItsMoveStates) {
   EXPECT_FALSE(latch);
 }
 
+TEST(EngineBase, BeginTickResetsWhileResetIsHeldElseRunsTheClockAndTheAlarm) {
+  TProbeEngine engine;
+  engine.State = 1;
+  engine.Minute = 59;
+  engine.MilliSecond = 59990;
+  engine.AlarmHour = 1;
+  engine.AlarmState = 1;
+  EXPECT_TRUE(engine.BeginTick());
+  EXPECT_EQ(engine.Hour, 1);
+  EXPECT_EQ(engine.Minute, 0);
+  EXPECT_EQ(engine.AlarmState, 2);
+
+  engine.BestScoreB = 40;
+  engine.KeyReset = true;
+  EXPECT_FALSE(engine.BeginTick());
+  EXPECT_EQ(engine.State, 0);
+  EXPECT_EQ(engine.Hour, 0);
+  EXPECT_EQ(engine.AlarmState, 0);
+  EXPECT_EQ(engine.BestScoreB, 0);
+}
+
 TEST(EngineBase, StateSetsHoldTheirStates) {
   constexpr TStateSet idle = StateSet({0, 1, 2, 7, 8, 43});
   EXPECT_TRUE(InStateSet(idle, 43));
