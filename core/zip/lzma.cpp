@@ -156,6 +156,22 @@ template <uint32_t kBits>
   return 16 + DecodeTree<8>(rc, coder + kLenHigh);
 }
 
+// Copies n bytes from src to dst in words, where a word never reads bytes
+// this copy has yet to write: src lies 8 or more bytes before dst, or the
+// two ranges do not overlap. The last word may overlap the one before it
+// and then rewrites equal bytes.
+[[gnu::always_inline]] inline void CopyWords(uint8_t* dst, const uint8_t* src, uint32_t n) {
+  if (n >= 8) {
+    for (uint32_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 4, src + n - 4, 4);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
+  }
+}
+
 // Copies n bytes that lie back bytes behind pos, within the window; the
 // caller keeps pos + n inside the window. Nothing beyond pos + n is written:
 // once the window has wrapped, those bytes are still history.
@@ -165,35 +181,26 @@ template <uint32_t kBits>
   if (back <= pos) {
     const uint8_t* src = dst - back;
     if (back >= 8) {
-      // Word copies: a word never reads bytes this copy has yet to write.
-      // The last word may overlap the one before; it rewrites equal bytes.
-      if (n >= 8) {
-        for (uint32_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
-        std::memcpy(dst + n - 8, src + n - 8, 8);
-      } else if (n >= 4) {
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + n - 4, src + n - 4, 4);
-      } else {
-        for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
-      }
-      return;
-    }
-    if (back == 1) {
+      CopyWords(dst, src, n);
+    } else if (back == 1) {
       std::memset(dst, *src, n);
-      return;
+    } else {
+      for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
     }
-    for (uint32_t i = 0; i < n; ++i) dst[i] = src[i];
     return;
   }
-  // The source starts in the older part of the window and may wrap.
+  // The source starts in the older part of the window, after dst.
   uint32_t s = pos + windowSize - back;
-  if (s + n <= windowSize) {
+  if (s + n > windowSize) {
+    for (uint32_t i = 0; i < n; ++i) {
+      dst[i] = window[s];
+      if (++s == windowSize) s = 0;
+    }
+  } else if (s >= pos + n) {
+    CopyWords(dst, window + s, n);
+  } else {
+    // Only a distance close to the window size overlaps here.
     std::memmove(dst, window + s, n);
-    return;
-  }
-  for (uint32_t i = 0; i < n; ++i) {
-    dst[i] = window[s];
-    if (++s == windowSize) s = 0;
   }
 }
 
