@@ -2,7 +2,9 @@
 // alarm machine's phases and the key handlers' latches.
 #include "games/engine_base.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -80,18 +82,17 @@ TEST(EngineBase, ShowsNumbersWithoutLeadingZeros) {
 }
 
 TEST(EngineBase, DigitTableHasTheStandardPatterns) {
-  // Segment counts of 0..9 and the blank.
-  const int32_t lit[] = {6, 2, 5, 5, 4, 5, 6, 3, 7, 6, 0};
+  // The cells lit in rows 0..9 and the blank row, a top to g middle; a count
+  // alone would let two patterns of the same size trade places.
+  const std::string_view lit[] = {"abcdef", "bc",  "abdeg",   "abcdg",  "bcfg", "acdfg",
+                                  "acdefg", "abc", "abcdefg", "abcdfg", ""};
+  ASSERT_EQ(kDigitTable.size(), std::size(lit));
   for (size_t row = 0; row < kDigitTable.size(); ++row) {
-    int32_t count = 0;
-    for (const uint8_t cell : kDigitTable[row]) {
-      count += cell;
+    for (size_t cell = 0; cell < 7; ++cell) {
+      const bool on = lit[row].find(static_cast<char>('a' + cell)) != std::string_view::npos;
+      EXPECT_EQ(kDigitTable[row][cell], on ? 1 : 0) << "row " << row << " cell " << cell;
     }
-    EXPECT_EQ(count, lit[row]) << row;
   }
-  EXPECT_EQ(kDigitTable[6][0], 1);  // 6 has its top bar
-  EXPECT_EQ(kDigitTable[7][5], 0);  // 7 has no upper left bar
-  EXPECT_EQ(kDigitTable[9][3], 1);  // 9 has its bottom bar
 }
 
 // The ringing phases follow the Delay at the start of the tick.
