@@ -135,16 +135,31 @@ TEST(ModuleRegistry, StepWritesTheSmallerOfCountAndTheModulesSegments) {
 }
 
 TEST(ModuleRegistry, RoutinesWithoutALiveEngineDoNothing) {
+  for (const std::u16string name :
+       {u"EG26_Egg", u"FR27_Fire", u"OC22_Octopus", u"IM50_MerryArithmetics", u"IM23_Autoslalom",
+        u"IM04_MerryCook", u"CE01_Rhythm"}) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    TGameModuleProcs procs{};
+    ASSERT_TRUE(FindGameModule(name, procs));
+    std::vector<uint8_t> buffer(160, 0xAA);
+    SoundNumber sound = 5;
+    procs.Step(kKeyGameA, 160, buffer.data(), sound);
+    procs.SetTime(10, 10);
+    procs.ClearMisses();
+    procs.Destroy();
+    EXPECT_EQ(sound, kNoSound);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(160, 0xAA));
+    if (procs.Autoplay != nullptr) {
+      TGameKeys keys = kKeyLeft;
+      procs.Autoplay(keys);
+      EXPECT_EQ(keys, 0u);
+    }
+  }
+
   TGameModuleProcs procs{};
   ASSERT_TRUE(FindGameModule(u"EG26_Egg", procs));
   std::vector<uint8_t> buffer(74, 0xAA);
   SoundNumber sound = 5;
-  procs.Step(kKeyGameA, 74, buffer.data(), sound);
-  procs.SetTime(10, 10);
-  procs.ClearMisses();
-  procs.Destroy();
-  EXPECT_EQ(sound, kNoSound);
-  EXPECT_EQ(buffer, std::vector<uint8_t>(74, 0xAA));
 
   // A second Create replaces the engine; one Destroy then frees it.
   procs.Create();
