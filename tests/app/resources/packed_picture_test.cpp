@@ -33,6 +33,32 @@ TBytes NoisyBytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
+// Takes every write and keeps only the count, so that a large output costs
+// no memory.
+class TCountingSink : public TBaseStream {
+ public:
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void*, int32_t count) override {
+    written_ += count;
+    return count;
+  }
+  bool Seek(int64_t, uint8_t) override { return false; }
+  bool GetPosition(int64_t& position) override {
+    position = written_;
+    return true;
+  }
+  bool SetPosition(int64_t) override { return false; }
+  bool GetSize(int64_t& size) override {
+    size = written_;
+    return true;
+  }
+  bool SetSize(int64_t) override { return false; }
+  int64_t Written() const { return written_; }
+
+ private:
+  int64_t written_ = 0;
+};
+
 }  // namespace
 
 TEST(PackedPictureTest, KeyStreamVectors) {
@@ -129,26 +155,27 @@ TEST(PackedPictureTest, InflateFailsCleanly) {
 }
 
 TEST(PackedPictureTest, RefusesOutputBeyondTheLimit) {
-  // 300 MiB of zeros deflate to about 300 KB.
+  // 260 MiB of zeros deflate to about 260 KB.
   z_stream z{};
-  ASSERT_EQ(deflateInit(&z, 9), Z_OK);
+  ASSERT_EQ(deflateInit(&z, 1), Z_OK);
   TBytes zeros(1 << 20, 0);
   TBytes packed;
   TBytes chunk(1 << 16);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 260; ++i) {
     z.next_in = zeros.data();
     z.avail_in = static_cast<uInt>(zeros.size());
     do {
       z.next_out = chunk.data();
       z.avail_out = static_cast<uInt>(chunk.size());
-      deflate(&z, i == 299 ? Z_FINISH : Z_NO_FLUSH);
+      deflate(&z, i == 259 ? Z_FINISH : Z_NO_FLUSH);
       packed.insert(packed.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
     } while (z.avail_out == 0);
   }
   deflateEnd(&z);
   TMemoryDataStream source;
   FillStream(source, packed);
-  TMemoryDataStream target;
+  TCountingSink target;
   EXPECT_FALSE(InflateToStream(source, target, -1));
-  EXPECT_LE(target.Size(), kMaxInflatedBytes + 65536);
+  EXPECT_LE(target.Written(), kMaxInflatedBytes);
+  EXPECT_GE(target.Written(), kMaxInflatedBytes - 65536);
 }
