@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev libjpeg-dev libbz2-dev liblzma-dev
   zip unzip 7zip python3
   libcairo2-dev libzip-dev fonts-dejavu-core imagemagick libjpeg-turbo-progs
+  libsdl2-dev xvfb x11-utils
 )
 
 install_missing() {
@@ -37,6 +38,22 @@ build() {  # folder, extra cmake arguments...
   cmake --build "$dir" --parallel "$jobs"
 }
 
+# Window tests need an X display: without one, start a private Xvfb.
+start_display() {
+  [ -n "${DISPLAY:-}" ] && return
+  local display=":$((90 + RANDOM % 9))"
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  export DISPLAY="$display"
+  for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  echo "Xvfb did not start on $display" >&2
+  exit 1
+}
+
 run_tests() {  # folder
   ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 900
 }
@@ -49,6 +66,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    start_display
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build/release
     build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
