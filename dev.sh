@@ -41,7 +41,9 @@ build() {  # folder, extra cmake arguments...
 # Window tests need an X display: without one, start a private Xvfb.
 start_display() {
   [ -n "${DISPLAY:-}" ] && return
-  local display=":$((90 + RANDOM % 9))"
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  local display=":$n"
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
