@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFontInfo info;
   ParseFontInfo(font, fontSize, info);
   std::u16string text;
-  for (size_t i = 4 + fontSize; i + 1 < size; i += 2) text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+  for (size_t i = 4 + fontSize; i + 1 < size; i += 2)
+    text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
 
   const TLogicalScale scale(shape[0], shape[1]);
   const TFontMetrics metrics(info, scale);
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   small ? static_cast<int32_t>(pictureHeight) : 5, 32);
   const std::vector<TRect> dirty = {MakeRect(0, 0, 20, 20), MakeRect(30, 10, 128, 128)};
   const int32_t fontSprite = 0;
-  TScreenPainter painter(backBuffer, dirty, menu, background, segments, info, fontSprite, fontSprite);
+  TScreenPainter painter(backBuffer, dirty, menu, background, segments, info, fontSprite,
+                         fontSprite);
   int32_t y = -4;
   for (int32_t k = 0; k < lines.Count() && k < 64; ++k) {
     painter.DrawJustifiedText(-3, maxWidth, y, lines.Get(k), true);

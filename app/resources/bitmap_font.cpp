@@ -94,7 +94,8 @@ TGlyphCell GlyphCell(const TFontGlyph& glyph, int32_t glyphHeight, const TLogica
 int64_t TFontMetrics::CodeWidth(char16_t code) const {
   const int32_t g = FindGlyph(font_, code);
   if (g < 0) return 0;
-  return GlyphCell(font_.FontGlyphs[static_cast<size_t>(g)], font_.Header.GlyphHeight, scale_).Width;
+  return GlyphCell(font_.FontGlyphs[static_cast<size_t>(g)], font_.Header.GlyphHeight, scale_)
+      .Width;
 }
 
 int32_t TFontMetrics::GlyphTextWidth(std::u16string_view text) const {

@@ -26,6 +26,8 @@ struct TFontGlyph {
   int32_t Width = 0;
 };
 
+// The description's entry name in the packs.
+inline constexpr std::u16string_view kFontInfoFileName = u"Font.inf";
 inline constexpr int32_t kFontInfoHeaderSize = 12;
 inline constexpr int32_t kFontGlyphRecordSize = 14;
 inline constexpr char16_t kEllipsis = u'\u2026';
@@ -44,7 +46,8 @@ extern TFontInfo FontInfo;
 // than 14 bytes gives no glyphs and a short header keeps zeros.
 void ParseFontInfo(const uint8_t* data, size_t size, TFontInfo& font);
 // Reads fileName from the pack (missing: the pack access's fatal error)
-// into font.
+// into font. At start-up: LoadFontInfo(Resources->FilePack(kFontInfoFileName),
+// kFontInfoFileName, FontInfo), once; a later change of language keeps it.
 void LoadFontInfo(TZipArchive& pack, std::u16string_view fileName, TFontInfo& font);
 // Empties FontInfo, at program exit.
 void FreeFontInfo();

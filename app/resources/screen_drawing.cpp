@@ -17,7 +17,8 @@ void FillBitmapRect(TSpriteBitmap& bitmap, const TRect& rect, uint32_t colour) {
   const int32_t bottom = std::min(rect.Bottom, bitmap.Height());
   if (left >= right || top >= bottom) return;
   const uint32_t pixel = ColourToPixel(colour);
-  for (int32_t y = top; y < bottom; ++y) std::fill(bitmap.Row(y) + left, bitmap.Row(y) + right, pixel);
+  for (int32_t y = top; y < bottom; ++y)
+    std::fill(bitmap.Row(y) + left, bitmap.Row(y) + right, pixel);
 }
 
 namespace {
@@ -25,8 +26,8 @@ namespace {
 // A same-size copy of a w x h block from (sx, sy) of source to (dx, dy) of
 // target, clipped to both bitmaps. Every glyph of every dirty frame comes
 // through here, so each row is one memcpy of its clipped span.
-void CopyBlock(TSpriteBitmap& target, int64_t dx, int64_t dy, const TSpriteBitmap& source, int64_t sx,
-               int64_t sy, int64_t w, int64_t h) {
+void CopyBlock(TSpriteBitmap& target, int64_t dx, int64_t dy, const TSpriteBitmap& source,
+               int64_t sx, int64_t sy, int64_t w, int64_t h) {
   const int64_t left = std::max({int64_t{0}, -dx, -sx});
   const int64_t top = std::max({int64_t{0}, -dy, -sy});
   const int64_t right = std::min({w, target.Width() - dx, source.Width() - sx});
@@ -59,16 +60,17 @@ void CopyBitmapRect(TSpriteBitmap& target, const TRect& dest, const TSpriteBitma
   const int64_t left = std::max<int64_t>(dest.Left, 0);
   const int64_t right = std::min<int64_t>(dest.Right, target.Width());
   for (int64_t y = top; y < bottom; ++y) {
-    const int64_t sy =
-        sourceRect.Top + static_cast<int64_t>(static_cast<uint64_t>(y - dest.Top) * static_cast<uint64_t>(sh) /
-                                              static_cast<uint64_t>(dh));
+    const int64_t sy = sourceRect.Top +
+                       static_cast<int64_t>(static_cast<uint64_t>(y - dest.Top) *
+                                            static_cast<uint64_t>(sh) / static_cast<uint64_t>(dh));
     if (sy < 0 || sy >= source.Height()) continue;
     const uint32_t* s = source.Row(static_cast<int32_t>(sy));
     uint32_t* d = target.Row(static_cast<int32_t>(y));
     for (int64_t x = left; x < right; ++x) {
-      const int64_t sx = sourceRect.Left + static_cast<int64_t>(static_cast<uint64_t>(x - dest.Left) *
-                                                                static_cast<uint64_t>(sw) /
-                                                                static_cast<uint64_t>(dw));
+      const int64_t sx =
+          sourceRect.Left +
+          static_cast<int64_t>(static_cast<uint64_t>(x - dest.Left) * static_cast<uint64_t>(sw) /
+                               static_cast<uint64_t>(dw));
       if (sx >= 0 && sx < source.Width()) d[x] = s[sx];
     }
   }
@@ -87,7 +89,8 @@ TScreenPainter::TScreenPainter(TSpriteBitmap& backBuffer, const std::vector<TRec
       font0Sprite_(font0Sprite),
       font1Sprite_(font1Sprite) {}
 
-bool TScreenPainter::IntersectsDirty64(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+bool TScreenPainter::IntersectsDirty64(int64_t left, int64_t top, int64_t right,
+                                       int64_t bottom) const {
   for (const TRect& d : dirtyRects_) {
     if (std::max<int64_t>(left, d.Left) < std::min<int64_t>(right, d.Right) &&
         std::max<int64_t>(top, d.Top) < std::min<int64_t>(bottom, d.Bottom)) {
@@ -102,31 +105,38 @@ bool TScreenPainter::IntersectsDirty(const TRect& r) const {
 }
 
 bool TScreenPainter::SpriteMeetsDirty(int32_t x, int32_t y, const TSprite& sprite) const {
-  return IntersectsDirty64(x, y, int64_t{x} + SpriteWidth(sprite), int64_t{y} + SpriteHeight(sprite));
+  return IntersectsDirty64(x, y, int64_t{x} + SpriteWidth(sprite),
+                           int64_t{y} + SpriteHeight(sprite));
 }
 
-void TScreenPainter::DrawGlyphRun(const TSprite* fontSprite, int64_t x, int64_t y, std::u16string_view text) {
+void TScreenPainter::DrawGlyphRun(const TSprite* fontSprite, int64_t x, int64_t y,
+                                  std::u16string_view text) {
   if (fontSprite == nullptr) return;
   const TSpriteBitmap& picture = *fontSprite->Bitmap;
   const TLogicalScale scale = Scale();
   for (const char16_t c : text) {
     const int32_t g = FindGlyph(font_, c);
     if (g < 0) continue;
-    const TGlyphCell cell = GlyphCell(font_.FontGlyphs[static_cast<size_t>(g)], font_.Header.GlyphHeight, scale);
+    const TGlyphCell cell =
+        GlyphCell(font_.FontGlyphs[static_cast<size_t>(g)], font_.Header.GlyphHeight, scale);
     if (IntersectsDirty64(x, y, x + cell.Width, y + cell.Height)) {
-      CopyBlock(backBuffer_, x, y, picture, cell.SourceLeft, cell.SourceTop, cell.Width, cell.Height);
+      CopyBlock(backBuffer_, x, y, picture, cell.SourceLeft, cell.SourceTop, cell.Width,
+                cell.Height);
     }
     // The next glyph starts after this one, drawn or not.
     x += cell.Width;
   }
 }
 
-void TScreenPainter::DrawGlyphs(int32_t fontSprite, int32_t x, int32_t y, std::u16string_view text) {
+void TScreenPainter::DrawGlyphs(int32_t fontSprite, int32_t x, int32_t y,
+                                std::u16string_view text) {
   DrawGlyphRun(menuLayer_.Sprites.GetSprite(fontSprite), x, y, text);
 }
 
-void TScreenPainter::DrawGlyphsRight(int32_t fontSprite, int32_t right, int32_t y, std::u16string_view text) {
-  DrawGlyphRun(menuLayer_.Sprites.GetSprite(fontSprite), int64_t{right} - GlyphTextWidth(text), y, text);
+void TScreenPainter::DrawGlyphsRight(int32_t fontSprite, int32_t right, int32_t y,
+                                     std::u16string_view text) {
+  DrawGlyphRun(menuLayer_.Sprites.GetSprite(fontSprite), int64_t{right} - GlyphTextWidth(text), y,
+               text);
 }
 
 const TSprite* TScreenPainter::FontSprite(bool useFont1) const {
@@ -137,12 +147,13 @@ void TScreenPainter::DrawFontText(int32_t x, int32_t y, std::u16string_view text
   DrawGlyphRun(FontSprite(useFont1), x, y, text);
 }
 
-void TScreenPainter::DrawFontTextRight(int32_t right, int32_t y, std::u16string_view text, bool useFont1) {
+void TScreenPainter::DrawFontTextRight(int32_t right, int32_t y, std::u16string_view text,
+                                       bool useFont1) {
   DrawGlyphRun(FontSprite(useFont1), int64_t{right} - GlyphTextWidth(text), y, text);
 }
 
-void TScreenPainter::DrawFontTextCentredIn(int32_t left, int32_t right, int32_t y, std::u16string_view text,
-                                           bool useFont1) {
+void TScreenPainter::DrawFontTextCentredIn(int32_t left, int32_t right, int32_t y,
+                                           std::u16string_view text, bool useFont1) {
   const int64_t x = int64_t{left} + (int64_t{right} - left - GlyphTextWidth(text)) / 2;
   DrawGlyphRun(FontSprite(useFont1), x, y, text);
 }
@@ -152,8 +163,8 @@ void TScreenPainter::DrawFontTextCentred(int32_t y, std::u16string_view text, bo
   DrawGlyphRun(FontSprite(useFont1), x, y, text);
 }
 
-void TScreenPainter::DrawJustifiedText(int32_t left, int32_t right, int32_t y, std::u16string_view text,
-                                       bool useFont1) {
+void TScreenPainter::DrawJustifiedText(int32_t left, int32_t right, int32_t y,
+                                       std::u16string_view text, bool useFont1) {
   if (text.empty()) return;
   struct TWord {
     std::u16string_view Text;
@@ -175,19 +186,21 @@ void TScreenPainter::DrawJustifiedText(int32_t left, int32_t right, int32_t y, s
     i = end;
   }
   if (words.empty()) return;
-  const double gap = words.size() > 1
-                         ? static_cast<double>(int64_t{right} - left - total) / static_cast<double>(words.size() - 1)
-                         : static_cast<double>(GlyphTextWidth(u" "));
+  const double gap = words.size() > 1 ? static_cast<double>(int64_t{right} - left - total) /
+                                            static_cast<double>(words.size() - 1)
+                                      : static_cast<double>(GlyphTextWidth(u" "));
   double x = left;
   for (size_t k = 0; k < words.size(); ++k) {
     // The last word ends exactly at right.
-    if (k + 1 == words.size() && words.size() > 1) x = static_cast<double>(int64_t{right} - words[k].Width);
+    if (k + 1 == words.size() && words.size() > 1)
+      x = static_cast<double>(int64_t{right} - words[k].Width);
     DrawGlyphRun(FontSprite(useFont1), static_cast<int64_t>(std::trunc(x)), y, words[k].Text);
     x += words[k].Width + gap;
   }
 }
 
-void TScreenPainter::DrawLayerSprite(const TSpriteLayer& layer, int32_t x, int32_t y, int32_t spriteIndex) {
+void TScreenPainter::DrawLayerSprite(const TSpriteLayer& layer, int32_t x, int32_t y,
+                                     int32_t spriteIndex) {
   const TSprite* sprite = layer.Sprites.GetSprite(spriteIndex);
   if (sprite != nullptr && SpriteMeetsDirty(x, y, *sprite)) DrawSprite(*sprite, backBuffer_, x, y);
 }
@@ -196,10 +209,12 @@ void TScreenPainter::DrawScreenSprite(int32_t x, int32_t y, int32_t spriteIndex)
   const TSprite* sprite = menuLayer_.Sprites.GetSprite(spriteIndex);
   if (sprite == nullptr) return;
   const TLogicalScale scale = Scale();
-  const int32_t px = x == -1 ? static_cast<int32_t>((int64_t{BackBufferWidth()} - SpriteWidth(*sprite)) / 2)
-                             : scale.ScaleLogicalX(x);
-  const int32_t py = y == -1 ? static_cast<int32_t>((int64_t{BackBufferHeight()} - SpriteHeight(*sprite)) / 2)
-                             : scale.ScaleLogicalY(y);
+  const int32_t px =
+      x == -1 ? static_cast<int32_t>((int64_t{BackBufferWidth()} - SpriteWidth(*sprite)) / 2)
+              : scale.ScaleLogicalX(x);
+  const int32_t py =
+      y == -1 ? static_cast<int32_t>((int64_t{BackBufferHeight()} - SpriteHeight(*sprite)) / 2)
+              : scale.ScaleLogicalY(y);
   DrawLayerSprite(menuLayer_, px, py, spriteIndex);
 }
 
@@ -215,17 +230,20 @@ void TScreenPainter::DrawSegmentSpriteAt(int32_t x, int32_t y, int32_t spriteInd
   DrawLayerSprite(segmentLayer_, x, y, spriteIndex);
 }
 
-void TScreenPainter::CopyLayerSpriteRect(const TSpriteLayer& layer, const TRect& dest, const TRect& source,
-                                         int32_t spriteIndex) {
+void TScreenPainter::CopyLayerSpriteRect(const TSpriteLayer& layer, const TRect& dest,
+                                         const TRect& source, int32_t spriteIndex) {
   const TSprite* sprite = layer.Sprites.GetSprite(spriteIndex);
-  if (sprite != nullptr && IntersectsDirty(dest)) CopyBitmapRect(backBuffer_, dest, *sprite->Bitmap, source);
+  if (sprite != nullptr && IntersectsDirty(dest))
+    CopyBitmapRect(backBuffer_, dest, *sprite->Bitmap, source);
 }
 
-void TScreenPainter::CopyMenuSpriteRect(const TRect& dest, const TRect& source, int32_t spriteIndex) {
+void TScreenPainter::CopyMenuSpriteRect(const TRect& dest, const TRect& source,
+                                        int32_t spriteIndex) {
   CopyLayerSpriteRect(menuLayer_, dest, source, spriteIndex);
 }
 
-void TScreenPainter::CopyBackgroundSpriteRect(const TRect& dest, const TRect& source, int32_t spriteIndex) {
+void TScreenPainter::CopyBackgroundSpriteRect(const TRect& dest, const TRect& source,
+                                              int32_t spriteIndex) {
   CopyLayerSpriteRect(backgroundLayer_, dest, source, spriteIndex);
 }
 

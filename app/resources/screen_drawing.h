@@ -36,7 +36,8 @@ class TScreenPainter {
   TScreenPainter(TSpriteBitmap& backBuffer, const std::vector<TRect>& dirtyRects,
                  const TSpriteLayer& menuLayer, const TSpriteLayer& backgroundLayer,
                  const TSpriteLayer& segmentLayer, const TFontInfo& font,
-                 const int32_t& font0Sprite = Font0Sprite, const int32_t& font1Sprite = Font1Sprite);
+                 const int32_t& font0Sprite = Font0Sprite,
+                 const int32_t& font1Sprite = Font1Sprite);
   virtual ~TScreenPainter() = default;
   TScreenPainter(const TScreenPainter&) = delete;
   TScreenPainter& operator=(const TScreenPainter&) = delete;
@@ -93,7 +94,9 @@ class TScreenPainter {
 
   // 0 x 0 for an index that names no sprite.
   void MenuSpriteSize(int32_t spriteIndex, int32_t& width, int32_t& height) const;
-  static bool PointInScreenRect(int32_t x, int32_t y, const TRect& rect) { return PointInRect(rect, x, y); }
+  static bool PointInScreenRect(int32_t x, int32_t y, const TRect& rect) {
+    return PointInRect(rect, x, y);
+  }
 
  private:
   bool IntersectsDirty64(int64_t left, int64_t top, int64_t right, int64_t bottom) const;

@@ -118,7 +118,8 @@ void BreakLines(std::u16string_view text, int32_t maxWidth, const TFontMetrics& 
         // Skipped blanks not scanned yet are not scanned at all.
         i = lineStart;
       } else {
-        for (int32_t k = lineStart; k < i; ++k) lineWidth += cache.Width(text[static_cast<size_t>(k)], width);
+        for (int32_t k = lineStart; k < i; ++k)
+          lineWidth += cache.Width(text[static_cast<size_t>(k)], width);
       }
       lastBreak = lineStart - 1;
     }
@@ -137,7 +138,8 @@ void WrapTextToWidth(std::u16string_view text, int32_t maxWidth, const TFontMetr
     const int32_t count = lengths.Get(k);
     line.clear();
     if (count < 0) line += kLineEndMark;
-    line += text.substr(static_cast<size_t>(starts.Get(k)), static_cast<size_t>(count < 0 ? -count : count));
+    line += text.substr(static_cast<size_t>(starts.Get(k)),
+                        static_cast<size_t>(count < 0 ? -count : count));
     lines.Add(line);
   }
 }

@@ -27,8 +27,8 @@ constexpr TLogicalScale kDesignScale(640, 480);
 
 TEST(BitmapFontTest, ParsesHeaderAndRecordsInFileOrder) {
   // Signed fields keep their sign; the loader neither sorts nor checks.
-  const TFontInfo font = MakeFontInfo(512, 144, 24,
-                                      {{u'b', 10, 24, 8}, {u'a', -3, 0, 7}, {0xFFFF, 0x7FFFFFFF, -24, -1}});
+  const TFontInfo font = MakeFontInfo(
+      512, 144, 24, {{u'b', 10, 24, 8}, {u'a', -3, 0, 7}, {0xFFFF, 0x7FFFFFFF, -24, -1}});
   EXPECT_EQ(font.Header.PictureWidth, 512);
   EXPECT_EQ(font.Header.PictureHeight, 144);
   EXPECT_EQ(font.Header.GlyphHeight, 24);
@@ -40,7 +40,8 @@ TEST(BitmapFontTest, ParsesHeaderAndRecordsInFileOrder) {
 
 TEST(BitmapFontTest, ShortFilesKeepZerosWhereTheirBytesEnd) {
   // One well-formed record after the header, then cut at every length.
-  const TBytes whole = FontInfoBytes(0x01020304, 0x05060708, 0x090A0B0C, {{0x4142, 0x11223344, 0x55667788, 0x1A2B3C4D}});
+  const TBytes whole = FontInfoBytes(0x01020304, 0x05060708, 0x090A0B0C,
+                                     {{0x4142, 0x11223344, 0x55667788, 0x1A2B3C4D}});
   ASSERT_EQ(whole.size(), 26u);
   struct TCase {
     size_t size;
@@ -64,7 +65,8 @@ TEST(BitmapFontTest, ShortFilesKeepZerosWhereTheirBytesEnd) {
     SCOPED_TRACE(c.size);
     TFontInfo font = MakeFontInfo(1, 1, 1, {{u'x', 1, 1, 1}, {u'y', 1, 1, 1}});
     // Exactly the bytes given, so any read beyond them is the sanitizer's.
-    const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+    const std::vector<uint8_t> bytes(whole.begin(),
+                                     whole.begin() + static_cast<std::ptrdiff_t>(c.size));
     ParseFontInfo(bytes.data(), bytes.size(), font);
     EXPECT_EQ(font.Header.PictureWidth, c.header.PictureWidth);
     EXPECT_EQ(font.Header.PictureHeight, c.header.PictureHeight);
@@ -85,22 +87,29 @@ TEST(BitmapFontTest, ShortFilesKeepZerosWhereTheirBytesEnd) {
 }
 
 TEST(BitmapFontTest, FindGlyphSearchesUnsignedCodes) {
-  const TFontInfo font =
-      MakeFontInfo(64, 64, 8, {{0x0000, 0, 0, 1}, {u' ', 0, 0, 1}, {u'A', 0, 0, 1}, {0x7FFF, 0, 0, 1},
-                               {0x8000, 0, 0, 1}, {0x2026 + 0xD000, 0, 0, 1}, {0xFFFF, 0, 0, 1}});
+  const TFontInfo font = MakeFontInfo(64, 64, 8,
+                                      {{0x0000, 0, 0, 1},
+                                       {u' ', 0, 0, 1},
+                                       {u'A', 0, 0, 1},
+                                       {0x7FFF, 0, 0, 1},
+                                       {0x8000, 0, 0, 1},
+                                       {0x2026 + 0xD000, 0, 0, 1},
+                                       {0xFFFF, 0, 0, 1}});
   const struct {
     char16_t code;
     int32_t index;
-  } cases[] = {{0x0000, 0}, {u' ', 1},  {u'A', 2},        {0x7FFF, 3}, {0x8000, 4}, {0xF026, 5},
+  } cases[] = {{0x0000, 0}, {u' ', 1},  {u'A', 2},    {0x7FFF, 3},  {0x8000, 4},  {0xF026, 5},
                {0xFFFF, 6}, {u'B', -1}, {0x0001, -1}, {0x8001, -1}, {0xFFFE, -1}, {u'\r', -1}};
-  for (const auto& c : cases) EXPECT_EQ(FindGlyph(font, c.code), c.index) << std::hex << static_cast<int>(c.code);
+  for (const auto& c : cases)
+    EXPECT_EQ(FindGlyph(font, c.code), c.index) << std::hex << static_cast<int>(c.code);
   EXPECT_EQ(FindGlyph(TFontInfo{}, u'A'), -1);
 }
 
 TEST(BitmapFontTest, MeasuresWithDifferencesOfScaledEdges) {
   // At 1024 x 768 (factor 1.6) cells of equal logical width get 4 and 5
   // pixels; a text is as wide as the sum of its own cells.
-  const TFontInfo font = MakeFontInfo(40, 10, 10, {{u' ', 9, 0, 1}, {u'a', 0, 0, 3}, {u'b', 3, 0, 3}, {u'c', 6, 0, 3}});
+  const TFontInfo font = MakeFontInfo(
+      40, 10, 10, {{u' ', 9, 0, 1}, {u'a', 0, 0, 3}, {u'b', 3, 0, 3}, {u'c', 6, 0, 3}});
   const TFontMetrics wide(font, TLogicalScale(1024, 768));
   EXPECT_EQ(wide.CodeWidth(u'a'), 4);  // S(3) - S(0) = 4 - 0
   EXPECT_EQ(wide.CodeWidth(u'b'), 5);  // S(6) - S(3) = 9 - 4
@@ -114,7 +123,8 @@ TEST(BitmapFontTest, MeasuresWithDifferencesOfScaledEdges) {
   EXPECT_EQ(TFontMetrics(TFontInfo{}, kDesignScale).GlyphTextWidth(u"abc"), 0);
 
   // Values from a damaged file neither overflow nor wrap around.
-  const TFontInfo huge = MakeFontInfo(1, 1, 1, {{u'a', 0x7FFFFFFF, 0, 0x7FFFFFFF}, {u'b', -0x7FFFFFFF, 0, -0x7FFFFFFF}});
+  const TFontInfo huge = MakeFontInfo(
+      1, 1, 1, {{u'a', 0x7FFFFFFF, 0, 0x7FFFFFFF}, {u'b', -0x7FFFFFFF, 0, -0x7FFFFFFF}});
   const TFontMetrics hugeMetrics(huge, kDesignScale);
   EXPECT_EQ(hugeMetrics.CodeWidth(u'a'), 0x7FFFFFFF);
   EXPECT_EQ(hugeMetrics.GlyphTextWidth(u"aaaa"), INT32_MAX);
@@ -122,8 +132,8 @@ TEST(BitmapFontTest, MeasuresWithDifferencesOfScaledEdges) {
 }
 
 TEST(BitmapFontTest, EllipsisKeepsTheLongestPrefixThatFits) {
-  const TFontInfo font =
-      MakeFontInfo(100, 10, 10, {{u'W', 20, 0, 20}, {u'a', 0, 0, 10}, {u'b', 10, 0, 10}, {0x2026, 40, 0, 6}});
+  const TFontInfo font = MakeFontInfo(
+      100, 10, 10, {{u'W', 20, 0, 20}, {u'a', 0, 0, 10}, {u'b', 10, 0, 10}, {0x2026, 40, 0, 6}});
   const TFontMetrics metrics(font, kDesignScale);
   ASSERT_EQ(metrics.GlyphTextWidth(u"abWab"), 60);
   const struct {
@@ -131,14 +141,23 @@ TEST(BitmapFontTest, EllipsisKeepsTheLongestPrefixThatFits) {
     int32_t maxWidth;
     std::u16string_view result;
   } cases[] = {
-      {u"abWab", 60, u"abWab"},        {u"abWab", 59, u"abWa\u2026"}, {u"abWab", 56, u"abWa\u2026"},
-      {u"abWab", 55, u"abW\u2026"},    {u"abWab", 46, u"abW\u2026"},  {u"abWab", 45, u"ab\u2026"},
-      {u"abWab", 16, u"a\u2026"},      {u"abWab", 15, u"\u2026"},     {u"abWab", 6, u"\u2026"},
+      {u"abWab", 60, u"abWab"},
+      {u"abWab", 59, u"abWa\u2026"},
+      {u"abWab", 56, u"abWa\u2026"},
+      {u"abWab", 55, u"abW\u2026"},
+      {u"abWab", 46, u"abW\u2026"},
+      {u"abWab", 45, u"ab\u2026"},
+      {u"abWab", 16, u"a\u2026"},
+      {u"abWab", 15, u"\u2026"},
+      {u"abWab", 6, u"\u2026"},
       // Narrower than the ellipsis itself: the ellipsis alone.
-      {u"abWab", 5, u"\u2026"},        {u"abWab", -1, u"\u2026"},      {u"", 0, u""},
+      {u"abWab", 5, u"\u2026"},
+      {u"abWab", -1, u"\u2026"},
+      {u"", 0, u""},
       {u"", 1000, u""},
       // Units without a glyph count for nothing, also in the prefix kept.
-      {u"a\u0416\u0416b", 20, u"a\u0416\u0416b"}, {u"a\u0416\u0416bb", 25, u"a\u0416\u0416\u2026"},
+      {u"a\u0416\u0416b", 20, u"a\u0416\u0416b"},
+      {u"a\u0416\u0416bb", 25, u"a\u0416\u0416\u2026"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(metrics.EllipsisText(c.text, c.maxWidth), c.result)
@@ -181,7 +200,8 @@ std::vector<char16_t> OurCharacterSet() {
 
 TEST(BitmapFontTest, OurFontDescribesItsPicturesAndDraws) {
   if (!std::filesystem::exists(BasePackPath())) {
-    GTEST_SKIP() << "no generated base pack at " << BasePackPath().string() << " (build the content first)";
+    GTEST_SKIP() << "no generated base pack at " << BasePackPath().string()
+                 << " (build the content first)";
   }
   TZipArchive pack(SystemToUtf16(BasePackPath().string()));
   TFontInfo font;
@@ -239,8 +259,9 @@ TEST(BitmapFontTest, OurFontDescribesItsPicturesAndDraws) {
   EXPECT_EQ(shortName.back(), u'\u2026');
   EXPECT_EQ(shortName.substr(0, 10), name.substr(0, 10));
   TUnicodeStringList lines;
-  WrapTextToWidth(u"Press Game A to start. Catch every egg before it falls; a broken egg costs a life.",
-                  scale.ScaleLogicalX(200), metrics, lines);
+  WrapTextToWidth(
+      u"Press Game A to start. Catch every egg before it falls; a broken egg costs a life.",
+      scale.ScaleLogicalX(200), metrics, lines);
   ASSERT_GT(lines.Count(), 1);
   for (int32_t k = 0; k < lines.Count(); ++k) {
     std::u16string line = lines.Get(k);
@@ -254,7 +275,8 @@ TEST(BitmapFontTest, OurFontDescribesItsPicturesAndDraws) {
 
 TEST(BitmapFontDeathTest, MissingDescriptionIsFatal) {
   if (!std::filesystem::exists(BasePackPath())) {
-    GTEST_SKIP() << "no generated base pack at " << BasePackPath().string() << " (build the content first)";
+    GTEST_SKIP() << "no generated base pack at " << BasePackPath().string()
+                 << " (build the content first)";
   }
   TZipArchive pack(SystemToUtf16(BasePackPath().string()));
   TFontInfo font;

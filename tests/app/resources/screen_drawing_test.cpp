@@ -35,8 +35,8 @@ void Fill(TSpriteBitmap& bitmap, uint32_t value) {
 }
 
 // The expected result of copying a w x h block, pixel by pixel.
-void Place(TSpriteBitmap& expected, const TSpriteBitmap& source, int32_t dx, int32_t dy, int32_t sx, int32_t sy,
-           int32_t w, int32_t h) {
+void Place(TSpriteBitmap& expected, const TSpriteBitmap& source, int32_t dx, int32_t dy, int32_t sx,
+           int32_t sy, int32_t w, int32_t h) {
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       const int32_t tx = dx + x, ty = dy + y, fx = sx + x, fy = sy + y;
@@ -55,8 +55,8 @@ testing::AssertionResult SamePixels(const TSpriteBitmap& actual, const TSpriteBi
       if (actual.Row(y)[x] == expected.Row(y)[x]) continue;
       if (wrong++ == 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "first at (%d, %d): %06X, expected %06X", x, y, actual.Row(y)[x],
-                      expected.Row(y)[x]);
+        std::snprintf(text, sizeof text, "first at (%d, %d): %06X, expected %06X", x, y,
+                      actual.Row(y)[x], expected.Row(y)[x]);
         first = text;
       }
     }
@@ -96,7 +96,8 @@ class TDrawFixture {
     Paint(*menu.Sprites.AddSprite().Bitmap, pictureWidth, pictureHeight, kFont0Base);
     Paint(*menu.Sprites.AddSprite().Bitmap, pictureWidth, pictureHeight, kFont1Base);
     dirty.push_back(MakeRect(0, 0, width, height));
-    painter = std::make_unique<TScreenPainter>(backBuffer, dirty, menu, background, segments, font_, font0, font1);
+    painter = std::make_unique<TScreenPainter>(backBuffer, dirty, menu, background, segments, font_,
+                                               font0, font1);
   }
 
   const TSpriteBitmap& Font0() const { return *menu.Sprites.GetSprite(0)->Bitmap; }
@@ -151,7 +152,8 @@ TEST(ScreenDrawingTest, CopiesOnlyGlyphsThatMeetADirtyRectangle) {
   TDrawFixture f(64, 48, DrawFont());
   // A at 5-6, B at 7-9, C at 10-11. The strip meets only B, which is copied
   // whole; edges touching A or C do not count, nor does an empty rectangle.
-  f.dirty = {MakeRect(8, 0, 9, 48), MakeRect(0, 0, 5, 48), MakeRect(0, 14, 64, 48), MakeRect(10, 11, 10, 12)};
+  f.dirty = {MakeRect(8, 0, 9, 48), MakeRect(0, 0, 5, 48), MakeRect(0, 14, 64, 48),
+             MakeRect(10, 11, 10, 12)};
   f.painter->DrawFontText(5, 10, u"ABC", true);
   f.ExpectGlyph(f.Font1(), 7, 10, 2, 3);
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
@@ -220,7 +222,8 @@ TEST(ScreenDrawingTest, PlacesTextByItsMeasuredWidth) {
 TEST(ScreenDrawingTest, MeasuringMatchesDrawingAtUnevenScales) {
   // At 1024 x 768 (factor 1.6) three cells of 3 logical units get 4, 5
   // and 5 pixels; a right-aligned run ends exactly at its right edge.
-  TDrawFixture f(1024, 768, MakeFontInfo(10, 10, 10, {{u'a', 0, 0, 3}, {u'b', 3, 0, 3}, {u'c', 6, 0, 3}}));
+  TDrawFixture f(1024, 768,
+                 MakeFontInfo(10, 10, 10, {{u'a', 0, 0, 3}, {u'b', 3, 0, 3}, {u'c', 6, 0, 3}}));
   ASSERT_EQ(f.painter->GlyphTextWidth(u"abc"), 14);
   f.painter->DrawFontTextRight(100, 0, u"abc", true);
   f.ExpectGlyph(f.Font1(), 86, 0, 0, 4);
@@ -404,6 +407,8 @@ TEST(ScreenDrawingTest, PointsOnTheRightOrBottomEdgeAreOutside) {
   const struct {
     int32_t x, y;
     bool inside;
-  } cases[] = {{10, 20, true}, {29, 39, true}, {30, 25, false}, {15, 40, false}, {9, 25, false}, {15, 19, false}};
-  for (const auto& c : cases) EXPECT_EQ(TScreenPainter::PointInScreenRect(c.x, c.y, r), c.inside) << c.x << "," << c.y;
+  } cases[] = {{10, 20, true},  {29, 39, true}, {30, 25, false},
+               {15, 40, false}, {9, 25, false}, {15, 19, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TScreenPainter::PointInScreenRect(c.x, c.y, r), c.inside) << c.x << "," << c.y;
 }

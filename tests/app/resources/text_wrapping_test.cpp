@@ -141,7 +141,8 @@ TEST(TextWrappingTest, IntListGrowsByItsSteps) {
   std::vector<int32_t> capacities;
   for (int32_t v = 0; v < 100; ++v) {
     list.Add(v * 3);
-    if (capacities.empty() || capacities.back() != list.Capacity()) capacities.push_back(list.Capacity());
+    if (capacities.empty() || capacities.back() != list.Capacity())
+      capacities.push_back(list.Capacity());
   }
   // 4 while the capacity is at most 8, 16 up to 64, then a quarter.
   EXPECT_EQ(capacities, (std::vector<int32_t>{5, 10, 27, 44, 61, 78, 98, 123}));
