@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TUnicodeStringList lines;
   lines.LoadFromStream(stream);
+  // A name comes from one line of the file, or is the default.
   const TStringsHeader header = ParseStringsHeader(lines);
-  if (header.Name.size() > size) std::abort();
+  if (header.Name != u"Unknown" && header.Name.size() > size) std::abort();
 
   stream.SetPosition(0);
   TLanguageStrings strings;
