@@ -12,9 +12,8 @@ class TDirectoryWalker;
 
 // Given the walker, the full file name and the search entry; False stops
 // the walk.
-using TDirectoryFileEvent =
-    std::function<bool(TDirectoryWalker& walker, std::u16string_view fileName,
-                       const TFileSearchRec& entry)>;
+using TDirectoryFileEvent = std::function<bool(
+    TDirectoryWalker& walker, std::u16string_view fileName, const TFileSearchRec& entry)>;
 
 class TDirectoryWalker {
  public:

@@ -114,7 +114,9 @@ std::u16string GetString(std::u16string_view key) {
   return std::u16string(key);
 }
 
-std::u16string OnOffText(bool value) { return GetString(value ? u"SOn" : u"SOff"); }
+std::u16string OnOffText(bool value) {
+  return GetString(value ? u"SOn" : u"SOff");
+}
 
 std::u16string GetModelText(const TGamePack& pack) {
   const std::u16string& model = pack.Info[kInfoModel];

@@ -33,9 +33,10 @@ int32_t CompareValues(T a, T b) {
 
 template <typename T, typename Compare>
 void SortOwned(std::vector<std::unique_ptr<T>>& items, Compare compare) {
-  QuickSort(std::span<std::unique_ptr<T>>(items),
-            [&compare](const T* a, const T* b) { return compare(*a, *b); },
-            [](const std::unique_ptr<T>& item) { return static_cast<const T*>(item.get()); });
+  QuickSort(
+      std::span<std::unique_ptr<T>>(items),
+      [&compare](const T* a, const T* b) { return compare(*a, *b); },
+      [](const std::unique_ptr<T>& item) { return static_cast<const T*>(item.get()); });
 }
 
 // Keys the built-in language never lends to another one.
@@ -120,8 +121,9 @@ void TResourceManager::FindGamePacks() {
   try {
     TDirectoryWalker walker;
     walker.Mask = kPackMask;
-    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName,
-                           const TFileSearchRec&) { return AddGamePack(fileName); };
+    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName, const TFileSearchRec&) {
+      return AddGamePack(fileName);
+    };
     walker.Walk(ProgramDirectory + std::u16string(kGamesFolder));
   } catch (...) {
     ResourceError(kCannotOpenGames);
@@ -144,8 +146,9 @@ void TResourceManager::FindLanguagePacks() {
   try {
     TDirectoryWalker walker;
     walker.Mask = kPackMask;
-    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName,
-                           const TFileSearchRec&) { return AddLanguagePack(fileName); };
+    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName, const TFileSearchRec&) {
+      return AddLanguagePack(fileName);
+    };
     walker.Walk(ProgramDirectory + std::u16string(kBaseFolder));
   } catch (...) {
     ResourceError(kCannotOpenBaseFiles);
@@ -222,7 +225,9 @@ void InitResourceManager(std::u16string_view argument0) {
   Resources = std::make_unique<TResourceManager>();
 }
 
-void DoneResourceManager() { Resources.reset(); }
+void DoneResourceManager() {
+  Resources.reset();
+}
 
 void LoadLocalizedPicture(std::u16string_view fileName, TPixelBuffer& picture) {
   LoadPicture(Resources->FilePack(fileName), fileName, picture);

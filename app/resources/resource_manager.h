@@ -25,7 +25,7 @@ inline constexpr std::u16string_view kPackMask = u"*.ovk";
 
 // A game's place in the game order, read from its model text.
 struct TModelNumber {
-  bool IsIM = false;  // characters 7 and 8 (from 1) are "IM"
+  bool IsIM = false;   // characters 7 and 8 (from 1) are "IM"
   int32_t Number = 0;  // the integer text from character 9 on, or 0
 };
 TModelNumber ParseModelNumber(std::u16string_view model);

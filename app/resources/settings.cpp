@@ -84,7 +84,9 @@ bool IsReadOnlyFile(const std::string& path) {
 
 }  // namespace
 
-std::u16string TSettings::FileName() { return ProgramDirectory + u"Base/OVConfig.cfg"; }
+std::u16string TSettings::FileName() {
+  return ProgramDirectory + u"Base/OVConfig.cfg";
+}
 
 void TSettings::LoadSettings() {
   try {

@@ -23,12 +23,12 @@ class LanguagePackTest : public testing::Test {
 }  // namespace
 
 TEST_F(LanguagePackTest, ReadsTheHeaderOfItsStringsFile) {
-  const TLanguagePack pack(
-      Pack({{"Strings.txt", Utf16LeWithMark(StringsFile("Deutsch", "0407", "2", "SOn = \"An\"\r\n"))},
-            {"Flag1.bmp", "1"},
-            {"Flag2.bmp", "2"},
-            {"Captions/SelectGame.bmp", "c"}}),
-      false, nullptr);
+  const TLanguagePack pack(Pack({{"Strings.txt", Utf16LeWithMark(StringsFile("Deutsch", "0407", "2",
+                                                                             "SOn = \"An\"\r\n"))},
+                                 {"Flag1.bmp", "1"},
+                                 {"Flag2.bmp", "2"},
+                                 {"Captions/SelectGame.bmp", "c"}}),
+                           false, nullptr);
   EXPECT_FALSE(pack.UseBase);
   ASSERT_NE(pack.Pack, nullptr);
   EXPECT_EQ(pack.Name, u"Deutsch");
@@ -65,7 +65,8 @@ TEST_F(LanguagePackTest, BuiltInLanguageSharesTheBasePack) {
 }
 
 TEST_F(LanguagePackTest, PackWithoutStringsFileIsFatalError12) {
-  const std::u16string withoutStrings = Pack({{"Sub/Strings.txt", "[STRINGS]"}, {"Flag1.bmp", "1"}});
+  const std::u16string withoutStrings =
+      Pack({{"Sub/Strings.txt", "[STRINGS]"}, {"Flag1.bmp", "1"}});
   EXPECT_EXIT(TLanguagePack(withoutStrings, false, nullptr), testing::ExitedWithCode(1),
               "^Error: Cannot find strings file in zip-file " + dir_.File("pack0.ovk") + "\n$");
   // A file that is no zip lists nothing, so it has no strings file either.
@@ -76,7 +77,8 @@ TEST_F(LanguagePackTest, PackWithoutStringsFileIsFatalError12) {
 
 TEST_F(LanguagePackTest, StringsFileBeyondOneMebibyteIsFatalError1) {
   std::string big = StringsFile("Big", "0409", "1", "");
-  const std::u16string fits = Pack({{"Strings.txt", big + std::string((1 << 20) - big.size(), ' ')}});
+  const std::u16string fits =
+      Pack({{"Strings.txt", big + std::string((1 << 20) - big.size(), ' ')}});
   EXPECT_EQ(TLanguagePack(fits, false, nullptr).Name, u"Big");
   const std::u16string tooBig =
       Pack({{"Strings.txt", big + std::string((1 << 20) - big.size() + 1, ' ')}});

@@ -60,7 +60,8 @@ TEST(StringsHeaderTest, ReadsNameLocaleAndIndex) {
       {u"NAME = \"a=b\"\nLOCALE = xyz\nINDEX = two\n", u"a=b", 0, 0},
       {u"NAME = x\nLOCALE = $0409\nINDEX = -5\n", u"", 0, -5},  // "$$0409" is no number
       {u"NAME =\"\"\nLOCALE = 9\nINDEX = $10\n", u"", 9, 16},
-      {u"\tNAME = \"tab\"\nINDEX = \t3\n", u"Unknown", 0, 3},  // a tab is no blank, but numbers skip it
+      {u"\tNAME = \"tab\"\nINDEX = \t3\n", u"Unknown", 0,
+       3},  // a tab is no blank, but numbers skip it
       {u"NAME = \"One\"\nNAME = \"Two\"\n", u"Two", 0, 1000},
   };
   for (const auto& c : cases) {
@@ -118,9 +119,12 @@ TEST(StringsSectionTest, FindsTheSectionLineInAnyCaseButNotWithBlanks) {
 }
 
 TEST(StringsSectionTest, DecodesEveryEncodingByItsMark) {
-  const std::string text = StringsFile("Fran\xC3\xA7" "ais", "040C", "3",
-                                       "SYes = \"Oui \xE2\x80\xA2 \xC3\xA9t\xC3\xA9\"\r\n"
-                                       "SClef = \"\xF0\x9F\x94\x91\"\r\n");
+  const std::string text = StringsFile(
+      "Fran\xC3\xA7"
+      "ais",
+      "040C", "3",
+      "SYes = \"Oui \xE2\x80\xA2 \xC3\xA9t\xC3\xA9\"\r\n"
+      "SClef = \"\xF0\x9F\x94\x91\"\r\n");
   const char* expected = "[SYes|Oui \xE2\x80\xA2 \xC3\xA9t\xC3\xA9][SClef|\xF0\x9F\x94\x91]";
   const struct {
     const char* label;
@@ -197,10 +201,8 @@ TEST_F(GlobalStringsTest, EmptyModelAndYearBecomePlaceholders) {
     const char16_t* translation;  // nullptr: no translation
     const char16_t* model;
   } cases[] = {
-      {u"IM-02", u"IM-.."},
-      {u"\u0418\u041C-02", u"\u0418\u041C-.."},
-      {u"-02", u"-.."},
-      {u"02", u"-.."},
+      {u"IM-02", u"IM-.."},     {u"\u0418\u041C-02", u"\u0418\u041C-.."},
+      {u"-02", u"-.."},         {u"02", u"-.."},
       {nullptr, u"SModelI-.."},  // the key less its last three characters
   };
   for (const auto& c : cases) {

@@ -97,8 +97,12 @@ std::string StringsFile(std::string_view name, std::string_view locale, std::str
   return text;
 }
 
-std::string Utf16LeWithMark(std::string_view utf8) { return Utf16WithMark(utf8, false); }
-std::string Utf16BeWithMark(std::string_view utf8) { return Utf16WithMark(utf8, true); }
+std::string Utf16LeWithMark(std::string_view utf8) {
+  return Utf16WithMark(utf8, false);
+}
+std::string Utf16BeWithMark(std::string_view utf8) {
+  return Utf16WithMark(utf8, true);
+}
 
 TProgramTree::TProgramTree() {
   std::filesystem::create_directory(dir_.File("Base"));
@@ -143,7 +147,7 @@ struct TKeyName {
 };
 
 constexpr TKeyName kKeyNames[] = {
-    {0x0D, u"Enter"}, {0x20, u"Space"}, {0x21, u"PgUp"}, {0x22, u"PgDn"}, {0x23, u"End"},
+    {0x0D, u"Enter"}, {0x20, u"Space"}, {0x21, u"PgUp"}, {0x22, u"PgDn"},  {0x23, u"End"},
     {0x24, u"Home"},  {0x25, u"Left"},  {0x26, u"Up"},   {0x27, u"Right"}, {0x28, u"Down"},
 };
 

@@ -27,7 +27,9 @@ std::string Escaped(const std::string& text) {
 }
 
 // The default presenter writes the message as one line.
-std::string FatalText(const std::string& message) { return "^Error: " + Escaped(message) + "\n$"; }
+std::string FatalText(const std::string& message) {
+  return "^Error: " + Escaped(message) + "\n$";
+}
 
 std::string Text(TMemoryDataStream& stream) {
   return std::string(reinterpret_cast<const char*>(stream.Data()),
@@ -59,18 +61,22 @@ class ResourceManagerTest : public testing::Test {
  protected:
   // A complete tree: the base pack, two more languages and one game.
   void AddStandardTree() {
-    tree_.AddPack("Base/Base.ovk", {{"Strings.txt", "\xEF\xBB\xBF" + StringsFile("English", "0409", "1", kBaseBody)},
-                                    {"Font.inf", "base font"},
-                                    {"Intro.bmp", "base intro"}});
-    tree_.AddPack("Base/German.ovk",
-                  {{"Strings.txt", Utf16LeWithMark(StringsFile("Deutsch", "0407", "2",
-                                                               "SOn = \"An\"\r\n"
-                                                               "SInstructionNotFound = \"Keine.\"\r\n"
-                                                               "SNeedForHelp1 = \"Hilfe\"\r\n"))},
-                   {"font.INF", "german font"},
-                   {"Flag1.bmp", "f"}});
-    tree_.AddPack("Base/French.ovk", {{"Strings.txt", StringsFile("Fran\xC3\xA7" "ais", "040C", "3",
-                                                                  "SOn = \"Oui\"\r\n")}});
+    tree_.AddPack("Base/Base.ovk",
+                  {{"Strings.txt", "\xEF\xBB\xBF" + StringsFile("English", "0409", "1", kBaseBody)},
+                   {"Font.inf", "base font"},
+                   {"Intro.bmp", "base intro"}});
+    tree_.AddPack(
+        "Base/German.ovk",
+        {{"Strings.txt", Utf16LeWithMark(StringsFile("Deutsch", "0407", "2",
+                                                     "SOn = \"An\"\r\n"
+                                                     "SInstructionNotFound = \"Keine.\"\r\n"
+                                                     "SNeedForHelp1 = \"Hilfe\"\r\n"))},
+         {"font.INF", "german font"},
+         {"Flag1.bmp", "f"}});
+    tree_.AddPack("Base/French.ovk",
+                  {{"Strings.txt", StringsFile("Fran\xC3\xA7"
+                                               "ais",
+                                               "040C", "3", "SOn = \"Oui\"\r\n")}});
     tree_.AddGame("Games/Egg.ovk", "Game: EG-26");
   }
 
@@ -130,8 +136,9 @@ TEST_F(ResourceManagerTest, FindsAndSortsGamePacks) {
   for (int32_t i = 0; i < Resources->GameCount(); ++i) {
     order.push_back(Resources->GetGamePack(i)->Archive.FileName);
   }
-  EXPECT_EQ(order, (std::vector<std::u16string>{tree_.File16("Games/d.ovk"), tree_.File16("Games/c.ovk"),
-                                                tree_.File16("Games/b.ovk"), tree_.File16("Games/a.ovk")}));
+  EXPECT_EQ(order, (std::vector<std::u16string>{
+                       tree_.File16("Games/d.ovk"), tree_.File16("Games/c.ovk"),
+                       tree_.File16("Games/b.ovk"), tree_.File16("Games/a.ovk")}));
   EXPECT_EQ(Resources->GetGamePack(-1), nullptr);
   EXPECT_EQ(Resources->GetGamePack(4), nullptr);
   EXPECT_EQ(Resources->GetGamePack(0)->Info[kInfoModel], u"Game: IM-50");
@@ -295,17 +302,17 @@ TEST_F(ResourceManagerTest, OtherLanguagesFallBackToTheBuiltInTexts) {
     const char16_t* key;
     const char16_t* text;
   } cases[] = {
-      {1, u"SOn", u"An"},                              // its own text wins
-      {1, u"SOff", u"Off"},                            // a missing key falls back
+      {1, u"SOn", u"An"},    // its own text wins
+      {1, u"SOff", u"Off"},  // a missing key falls back
       {1, u"SCustom", u"Custom"},
-      {1, u"SInstructionEgg1", u"SInstructionEgg1"},   // instructions never do
+      {1, u"SInstructionEgg1", u"SInstructionEgg1"},  // instructions never do
       {1, u"SInstructionNotFound", u"Keine."},
-      {1, u"SCredits1", u"SCredits1"},                 // nor credits
+      {1, u"SCredits1", u"SCredits1"},  // nor credits
       {1, u"SNeedForHelp1", u"Hilfe"},
-      {1, u"SNeedForHelp2", u"SNeedForHelp2"},         // help is not mixed
+      {1, u"SNeedForHelp2", u"SNeedForHelp2"},  // help is not mixed
       {2, u"SOn", u"Oui"},
       {2, u"SInstructionNotFound", u"No instructions."},
-      {2, u"SNeedForHelp1", u"Help one"},              // no help of its own
+      {2, u"SNeedForHelp1", u"Help one"},  // no help of its own
       {2, u"SNeedForHelp2", u"Help two"},
       {2, u"SCredits2", u"SCredits2"},
       {2, u"SMissing", u"SMissing"},
@@ -408,8 +415,8 @@ TEST(GeneratedContentTest, FindsTheBuiltPacks) {
   for (const char* folder : {"Base", "Games"}) {
     for (const auto& entry : std::filesystem::directory_iterator(bin / folder)) {
       if (entry.path().extension() != ".ovk") continue;
-      std::filesystem::create_symlink(entry.path(),
-                                      tree.File(std::string(folder) + "/" + entry.path().filename().string()));
+      std::filesystem::create_symlink(
+          entry.path(), tree.File(std::string(folder) + "/" + entry.path().filename().string()));
     }
   }
   CreateWindowGlobals();
@@ -422,7 +429,8 @@ TEST(GeneratedContentTest, FindsTheBuiltPacks) {
   }
   EXPECT_TRUE(ParseModelNumber(GetModelText(*Resources->GetGamePack(0))).IsIM);
 
-  EXPECT_EQ(LanguageNames(), (std::vector<std::u16string>{u"English", u"Deutsch", u"Fran\u00E7ais"}));
+  EXPECT_EQ(LanguageNames(),
+            (std::vector<std::u16string>{u"English", u"Deutsch", u"Fran\u00E7ais"}));
   EXPECT_EQ(Resources->GetLanguage(0)->Locale, 0x0409);
   EXPECT_EQ(Resources->GetLanguage(1)->Locale, 0x0407);
   EXPECT_EQ(Resources->GetLanguage(2)->Locale, 0x040C);

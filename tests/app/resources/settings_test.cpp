@@ -83,11 +83,10 @@ void ChangeEverything(TSettings& s) {
   s.SoundInGame = false;
   s.SoundInMenu = false;
   TShortCut next = 0x44;  // D, E, F, ...
-  for (TShortCut* field :
-       {&s.GameAShortCut, &s.GameBShortCut, &s.TimeShortCut, &s.AlarmShortCut, &s.ResetShortCut,
-        &s.LeftShortCut, &s.RightShortCut, &s.UpLeftShortCut, &s.UpRightShortCut,
-        &s.DownLeftShortCut, &s.DownRightShortCut, &s.GameABShortCut, &s.UpShortCut,
-        &s.DownShortCut, &s.FireShortCut}) {
+  for (TShortCut* field : {&s.GameAShortCut, &s.GameBShortCut, &s.TimeShortCut, &s.AlarmShortCut,
+                           &s.ResetShortCut, &s.LeftShortCut, &s.RightShortCut, &s.UpLeftShortCut,
+                           &s.UpRightShortCut, &s.DownLeftShortCut, &s.DownRightShortCut,
+                           &s.GameABShortCut, &s.UpShortCut, &s.DownShortCut, &s.FireShortCut}) {
     *field = next++;
   }
   s.AlarmShortCut = scShift | scAlt | 0x71;  // Shift+Alt+F2
@@ -146,9 +145,9 @@ TEST(SettingsTest, KeysMissingFromTheFileKeepTheirValues) {
 TEST(SettingsTest, ReadsValuesAsTheSettingsReaderDoes) {
   TTestSettings settings;
   ReadInto(settings,
-           "gameindex = 4\r\n"          // keys ignore case
-           "ScreenWidth = wide\r\n"     // not a number: 0
-           "Fullscreen = 5\r\n"         // any non-zero number is True
+           "gameindex = 4\r\n"       // keys ignore case
+           "ScreenWidth = wide\r\n"  // not a number: 0
+           "Fullscreen = 5\r\n"      // any non-zero number is True
            "SoundInGame = 0\r\n"
            "ScreenHeight = 100000\r\n"  // no range on reading
            "LanguageIndex = -7\r\n");
