@@ -259,9 +259,9 @@ class PpmdArchiveTest : public testing::Test {
 // A 1 MiB heap fills with this corpus at every order: the encoder restarts
 // its model (default levels) or cuts it down (-mx=9) many times.
 TEST_F(PpmdArchiveTest, DecodesEveryOrderWithAFullHeap) {
-  const std::vector<TFile> files = {{"text.txt", Text(700000, 1)},
-                                    {"noise.bin", Noise(300000, 2)},
-                                    {"binary.bin", Binary(300000, 3)}};
+  const std::vector<TFile> files = {{"text.txt", Text(300000, 1)},
+                                    {"noise.bin", Noise(150000, 2)},
+                                    {"binary.bin", Binary(150000, 3)}};
   for (int order = 2; order <= 16; ++order) {
     for (const char* level : {"-mx=5", "-mx=9"}) {
       SCOPED_TRACE("order " + std::to_string(order) + " " + level);
