@@ -35,24 +35,58 @@ TEST(PictureWriterTest, KeyStreamStartsAsTheLoaderExpects) {
   }
 }
 
-TEST(PictureWriterTest, PackedPictureRestoresAndNeverLooksPlain) {
+namespace {
+
+// The size word and the zlib stream behind it, with the key undone.
+struct TRestored {
+  uint32_t SizeWord = 0;
+  TBytes Plain;
+};
+
+TRestored Restore(const TBytes& packed, size_t plainSize) {
+  TBytes restored = packed;
+  ApplyPackKey(restored, static_cast<uint32_t>(restored.size()));
+  TRestored result;
+  for (int i = 3; i >= 0; --i) {
+    result.SizeWord = (result.SizeWord << 8) | restored[i];
+  }
+  result.Plain = Inflate(restored.data() + 4, restored.size() - 4, plainSize);
+  return result;
+}
+
+}  // namespace
+
+TEST(PictureWriterTest, PackedPictureStoresThePlainSizeAndRestores) {
   TRgbImage image(37, 11, 0x336699);
   image.Set(3, 4, 0xFFFFFF);
   const TBytes bmp = EncodeBmp(image);
   ASSERT_EQ(bmp.size(), 54u + 11u * 112u);  // rows of 111 bytes padded to 112
   for (const TBytes& plain : {bmp, EncodeJpeg(image, 90)}) {
     const TBytes packed = PackPicture(plain);
-    EXPECT_FALSE(packed[0] == 'B' && packed[1] == 'M');
-    EXPECT_FALSE(packed[0] == 0xFF && packed[1] == 0xD8);
-    TBytes restored = packed;
-    ApplyPackKey(restored, static_cast<uint32_t>(restored.size()));
-    uint32_t size = 0;
-    for (int i = 3; i >= 0; --i) {
-      size = (size << 8) | restored[i];
-    }
-    // Bit 0 of the first byte may be flipped; it carries nothing.
-    EXPECT_EQ(size | 1u, static_cast<uint32_t>(plain.size()) | 1u);
-    EXPECT_EQ(Inflate(restored.data() + 4, restored.size() - 4, plain.size()), plain);
+    ASSERT_FALSE(packed[0] == 'B' && packed[1] == 'M');
+    ASSERT_FALSE(packed[0] == 0xFF && packed[1] == 0xD8);
+    const TRestored restored = Restore(packed, plain.size());
+    EXPECT_EQ(restored.SizeWord, plain.size());
+    EXPECT_EQ(restored.Plain, plain);
+  }
+}
+
+TEST(PictureWriterTest, PackedPictureThatWouldLookPlainHasBitZeroFlipped) {
+  // Zero runs whose stored form, size word and key included, would begin
+  // with "BM" and with FF D8: only bit 0 of the first byte changes.
+  const struct {
+    size_t Zeros;
+    uint8_t First;
+    uint8_t Second;
+  } cases[] = {{1295, 'B', 'M'}, {31388, 0xFF, 0xD8}};
+  for (const auto& c : cases) {
+    const TBytes plain(c.Zeros, 0);
+    const TBytes packed = PackPicture(plain);
+    EXPECT_EQ(packed[0], c.First ^ 1) << c.Zeros;
+    EXPECT_EQ(packed[1], c.Second) << c.Zeros;
+    const TRestored restored = Restore(packed, plain.size());
+    EXPECT_EQ(restored.SizeWord, plain.size() ^ 1u) << c.Zeros;
+    EXPECT_EQ(restored.Plain, plain) << c.Zeros;
   }
 }
 
