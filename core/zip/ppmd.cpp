@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/streams/stream_utils.h"
 #include "core/streams/window_stream.h"
@@ -27,7 +28,7 @@ bool ValidParameters(int64_t memorySize, int32_t order, int32_t restore) {
 }  // namespace
 
 bool DecodePpmdEntry(int32_t memoryMB, int32_t order, int32_t restore, TBaseStream& source,
-                     TBaseStream& dest, int64_t compressedSize) {
+                     TBaseStream& dest, int64_t compressedSize, int64_t outputLimit) {
   const int64_t memorySize = int64_t{memoryMB} << 20;
   if (memoryMB < 1 || !ValidParameters(memorySize, order, restore)) {
     return false;
@@ -38,11 +39,11 @@ bool DecodePpmdEntry(int32_t memoryMB, int32_t order, int32_t restore, TBaseStre
   }
   // The stored size counts the parameter word, which has been read.
   TWindowStream window(source, start, std::max<int64_t>(0, compressedSize - kParameterWordSize));
-  return PpmdDecodeStream(memorySize, order, restore, dest, window);
+  return PpmdDecodeStream(memorySize, order, restore, dest, window, nullptr, outputLimit);
 }
 
 bool PpmdDecodeStream(int64_t memorySize, int32_t order, int32_t restore, TBaseStream& dest,
-                      TBaseStream& source, TPpmdStats* stats) {
+                      TBaseStream& source, TPpmdStats* stats, int64_t outputLimit) {
   if (!ValidParameters(memorySize, order, restore)) {
     return false;
   }
@@ -69,6 +70,10 @@ bool PpmdDecodeStream(int64_t memorySize, int32_t order, int32_t restore, TBaseS
 
   TPpmdModel model;
   bool ok = model.Start(heap, size, order, restore, source);
+  // Bytes still allowed after this block, and where this block must stop:
+  // below kOutputBlock only when the limit falls inside it.
+  int64_t allowed = outputLimit < 0 ? std::numeric_limits<int64_t>::max() : outputLimit;
+  int32_t stop = static_cast<int32_t>(std::min<int64_t>(kOutputBlock, allowed));
   int32_t filled = 0;
   while (ok) {
     const int32_t symbol = model.DecodeSymbol();
@@ -76,10 +81,18 @@ bool PpmdDecodeStream(int64_t memorySize, int32_t order, int32_t restore, TBaseS
       ok = symbol == TPpmdModel::kEndMark && WriteExact(dest, output.get(), filled);
       break;
     }
+    if (filled == stop) {
+      // A byte beyond the limit: what the limit allows goes out, then stop.
+      WriteExact(dest, output.get(), filled);
+      ok = false;
+      break;
+    }
     output.get()[filled++] = static_cast<uint8_t>(symbol);
     if (filled == kOutputBlock) {
       ok = WriteExact(dest, output.get(), kOutputBlock);
       filled = 0;
+      allowed -= kOutputBlock;
+      stop = static_cast<int32_t>(std::min<int64_t>(kOutputBlock, allowed));
     }
   }
   if (stats != nullptr) {

@@ -436,7 +436,7 @@ uint8_t DecodeByMethod(TBaseStream& source, TBaseStream& dest, int32_t method,
         return kDecodeFailed;
       }
       return DecodePpmdEntry(parameters.MemoryMB, parameters.Order, parameters.Restore, source,
-                             dest, compressedSize)
+                             dest, compressedSize, uncompressedSize)
                  ? kDecodeOk
                  : kDecodeFailed;
     }

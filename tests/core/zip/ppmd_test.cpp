@@ -462,6 +462,36 @@ TEST_F(PpmdArchiveTest, FailsOnOutputBeyondTheDeclaredSize) {
             kDecodeCrcMismatch);
 }
 
+// The dispatch hands the declared size on: the first byte beyond it stops
+// the decode, long before the rest of the input is read, also at a block
+// boundary; the declared size itself is no failure.
+TEST_F(PpmdArchiveTest, StopsAtOnceAtTheDeclaredSize) {
+  const std::string text = Text(200000, 24);
+  const std::vector<TLocalEntry> entries = LocalEntries(Pack("-mm=PPMd:o=6:mem=16m", {{"t.txt", text}}));
+  ASSERT_EQ(entries.size(), 1u);
+  const TBytes& data = entries[0].Data;
+  for (const int64_t declared : {int64_t{0}, int64_t{1000}, int64_t{65536}, int64_t{131072},
+                                 static_cast<int64_t>(text.size())}) {
+    SCOPED_TRACE(declared);
+    TMemoryDataStream source;
+    source.Write(data.data(), static_cast<int32_t>(data.size()));
+    source.SetPosition(0);
+    TFakeStream dest;
+    const bool whole = declared == static_cast<int64_t>(text.size());
+    EXPECT_EQ(DecodeByMethod(source, dest, 98, static_cast<int64_t>(data.size()), declared, 0),
+              whole ? kDecodeOk : kDecodeFailed);
+    EXPECT_TRUE(std::string(dest.Data().begin(), dest.Data().end()) ==
+                text.substr(0, static_cast<size_t>(declared)));
+    int64_t read = 0;
+    ASSERT_TRUE(source.GetPosition(read));
+    if (!whole) {
+      // The input read is about what the declared bytes take.
+      EXPECT_LT(read, 2 + static_cast<int64_t>(data.size()) * (declared + 16384) /
+                              static_cast<int64_t>(text.size()));
+    }
+  }
+}
+
 // --- Damaged streams --------------------------------------------------------
 
 class PpmdStreamTest : public PpmdArchiveTest {
