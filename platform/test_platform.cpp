@@ -38,6 +38,11 @@ void TTestPlatform::ScheduleMouse(uint64_t atMs, TPlatformEvent::TKind kind, int
 }
 
 bool TTestPlatform::WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) {
+  // The loop has looked for a tick at the end time already: the run is over.
+  if (now_ >= endMs_) {
+    Quit();
+    return false;
+  }
   const uint64_t until = std::min(endMs_, now_ + timeoutMs < now_ ? UINT64_MAX : now_ + timeoutMs);
   if (next_ < script_.size() && script_[next_].At <= until) {
     now_ = std::max(now_, script_[next_].At);
@@ -45,7 +50,6 @@ bool TTestPlatform::WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) {
     return true;
   }
   now_ = std::max(now_, until);
-  if (now_ >= endMs_) Quit();
   return false;
 }
 

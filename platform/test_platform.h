@@ -17,7 +17,9 @@ class TTestPlatform final : public TPlatform {
   TTestPlatform();
 
   // --- the script
-  // Runs until Quit or until the virtual clock reaches `endMs`.
+  // Runs until Quit or until the virtual clock reaches `endMs` (events and
+  // the tick due at `endMs` itself still run). Between events the clock
+  // jumps straight to the next event or deadline.
   void RunUntil(uint64_t endMs);
   // Events are delivered in time order (in scheduling order at one time).
   void Schedule(uint64_t atMs, const TPlatformEvent& event);
