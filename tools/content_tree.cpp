@@ -32,7 +32,19 @@ void AddPictures(TPackWriter& pack, const std::vector<TNamedPicture>& pictures, 
   }
 }
 
-void WriteBasePack(const TFonts& fonts, const std::string& fileName) {
+// The model a device has printed on its case is the one its information
+// screen shows in English.
+std::string ModelText(const TLanguageTexts& english, const TModuleLook& look) {
+  const std::string key = look.ModelKey.empty() ? "SModelIM02" : look.ModelKey;
+  const std::string* text = english.Find(key);
+  if (text == nullptr) {
+    throw std::runtime_error(look.ModuleName + ": no English text for " + key);
+  }
+  return *text;
+}
+
+void WriteBasePack(const TFonts& fonts, const TLanguageTexts& english,
+                   const std::string& fileName) {
   TPackWriter pack(fileName);
   AddPictures(pack, DrawMenuPictures(fonts, {}), 4);
   AddPictures(pack, DrawCursors(), 3);
@@ -40,8 +52,7 @@ void WriteBasePack(const TFonts& fonts, const std::string& fileName) {
   pack.Add("Font.inf", font.FontInfo);
   pack.Add("Font_0.bmp", EncodeBmp(font.Font0));
   pack.Add("Font_1.bmp", PackPicture(EncodeBmp(font.Font1)));
-  pack.Add("Strings.txt", EncodeStringsFile(ReadLanguageTexts(TextsFile("english.txt")),
-                                            TTextEncoding::kUtf8WithMark));
+  pack.Add("Strings.txt", EncodeStringsFile(english, TTextEncoding::kUtf8WithMark));
   AddPictures(pack, DrawFlags(TFlag::kEnglish), 0);
   pack.Close();
 }
@@ -65,9 +76,10 @@ void WriteContentTree(const TContentOptions& options) {
   if (!options.ContactSheetDir.empty()) {
     std::filesystem::create_directories(options.ContactSheetDir);
   }
-  const std::vector<TCatalogEntry> catalog = GameCatalog();
+  std::vector<TCatalogEntry> catalog = GameCatalog();
+  const TLanguageTexts english = ReadLanguageTexts(TextsFile("english.txt"));
   TFonts fonts;
-  WriteBasePack(fonts, (root / "Base" / "Base.ovk").string());
+  WriteBasePack(fonts, english, (root / "Base" / "Base.ovk").string());
   // German replaces a few base pictures; French only brings its texts and flags.
   WriteLanguagePack(fonts, (root / "Base" / "German.ovk").string(), TextsFile("german.txt"),
                     TTextEncoding::kUtf16LeWithMark, TFlag::kGerman,
@@ -79,7 +91,8 @@ void WriteContentTree(const TContentOptions& options) {
   WriteLanguagePack(fonts, (root / "Base" / "French.ovk").string(), TextsFile("french.txt"),
                     TTextEncoding::kUtf8WithMark, TFlag::kFrench, {});
   int32_t index = 0;
-  for (const TCatalogEntry& entry : catalog) {
+  for (TCatalogEntry& entry : catalog) {
+    entry.Look.ModelText = ModelText(english, entry.Look);
     const int32_t count = ModuleSegmentCount(entry.Look.ModuleName);
     if (count <= 0) {
       throw std::runtime_error(entry.Look.ModuleName + " is not bound by the module registry");

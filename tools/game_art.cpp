@@ -99,9 +99,8 @@ void DrawBody(cairo_t* cr, const TModuleLook& look, const TFonts& fonts,
   SetColour(cr, MixColour(look.Body, 0x000000, 0.55));
   DrawText(cr, fonts.Bold(), 17, kDeviceWidth / 2.0, kLcdTop + kLcdHeight + 50, "ORVANE",
            TAlign::kCentre);
-  // The model as printed on the case: "EG26_Egg" -> "EG-26".
-  const std::string model = look.ModuleName.substr(0, 2) + "-" + look.ModuleName.substr(2, 2);
-  DrawText(cr, fonts.Regular(), 13, kDeviceWidth - 60, kDeviceHeight - 46, model, TAlign::kRight);
+  DrawText(cr, fonts.Regular(), 13, kDeviceWidth - 60, kDeviceHeight - 46, look.ModelText,
+           TAlign::kRight);
   DrawText(cr, fonts.Regular(), 13, 60, kDeviceHeight - 46, "POCKET LCD", TAlign::kLeft);
   // Button captions and direction marks.
   for (const TDeviceButton& button : buttons) {

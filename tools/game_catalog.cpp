@@ -17,8 +17,19 @@ namespace {
 TModuleLook Look(std::string module, std::string id, std::string title, std::string model,
                  std::string year, std::string similar, uint32_t body, uint32_t shade,
                  uint32_t trim, uint32_t lcd, int variant) {
-  return {std::move(module), std::move(id), std::move(title), std::move(model), std::move(year),
-          std::move(similar), body, shade, trim, lcd, variant};
+  TModuleLook look;
+  look.ModuleName = std::move(module);
+  look.Id = std::move(id);
+  look.Title = std::move(title);
+  look.ModelKey = std::move(model);
+  look.Year = std::move(year);
+  look.SimilarTo = std::move(similar);
+  look.Body = body;
+  look.BodyShade = shade;
+  look.Trim = trim;
+  look.Lcd = lcd;
+  look.Variant = variant;
+  return look;
 }
 
 }  // namespace
@@ -43,7 +54,7 @@ std::vector<TCatalogEntry> GameCatalog() {
       {Look("OC22_Octopus", "Octopus", "OCTOPUS REEF", "SModelOC22", "2026", "", 0x1F8A86,
             0x0C4644, 0xF2E6C4, 0xC4D6CA, 0),
        octopus},
-      {Look("IM50_SpaceFlight", "SpaceFlight", "METEOR CATCH", "SModelIM50", "2026", "SNameEgg",
+      {Look("IM50_SpaceFlight", "SpaceFlight", "METEOR CATCH", "SModelIM51", "2026", "SNameEgg",
             0x2C3E90, 0x101A46, 0xE4E6F2, 0xC4CAD6, 2),
        egg},
       {Look("IM50_MerryArithmetics", "Arithmetics", "BIGGEST NUMBER", "SModelIM50", "2026",

@@ -306,6 +306,11 @@ def main():
             fault("SBit must begin with a blank")
 
         games = os.path.join(out, "Games")
+        # Models are our own designations, not codes read off the module names.
+        module_codes = {g[:2] + "-" + g[2:4] for g in os.listdir(games)}
+        for key, text in english.items():
+            if key.startswith("SModel") and text in module_codes:
+                fault("%s is a module name's code: %s" % (key, text))
         for game in sorted(os.listdir(games)):
             folder = os.path.join(games, game)
             cfgs = [n for n in os.listdir(folder) if n.upper().endswith(".CFG")]
