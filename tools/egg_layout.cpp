@@ -39,7 +39,7 @@ TLcdArt EggLayout(const TModuleLook& look, const TFonts& fonts, std::span<const 
   TLcdArt art = NewLcdArt(map.size());
   const bool space = look.Variant == 2;
   const THeadStyle head =
-      space ? THeadStyle::kHelmet : look.Variant == 1 ? THeadStyle::kRoundEars : THeadStyle::kCap;
+      space ? THeadStyle::kHelmet : look.Variant == 1 ? THeadStyle::kStrawHat : THeadStyle::kCap;
   const double clockX = 216;
   PlaceClock(art, kEggClockDisplay, fonts, clockX, 10, 40);
 

@@ -33,9 +33,15 @@ void PersonShape(cairo_t* cr, double cx, double footY, double height, int facing
       FillEllipse(cr, cx, hy - 9 * u, 13 * u, 6 * u);
       FillEllipse(cr, cx + facing * 12 * u, hy - 7 * u, 9 * u, 2.5 * u);
       break;
-    case THeadStyle::kRoundEars:
-      FillEllipse(cr, cx - 9 * u, hy - 11 * u, 5 * u, 5 * u);
-      FillEllipse(cr, cx + 9 * u, hy - 11 * u, 5 * u, 5 * u);
+    case THeadStyle::kStrawHat:
+      // A wide brim with a low crown: the hen keeper.
+      FillEllipse(cr, cx, hy - 9 * u, 18 * u, 3.5 * u);
+      RoundedRect(cr, cx - 9 * u, hy - 19 * u, 18 * u, 11 * u, 4 * u);
+      cairo_fill(cr);
+      Paper(cr);
+      cairo_rectangle(cr, cx - 9 * u, hy - 12.5 * u, 18 * u, 2 * u);  // hat band
+      cairo_fill(cr);
+      Ink(cr);
       break;
     case THeadStyle::kHelmet:
     case THeadStyle::kDivingHelmet:

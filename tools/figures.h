@@ -3,7 +3,7 @@
 
 #include <cairo.h>
 
-enum class THeadStyle { kCap, kRoundEars, kHelmet, kChefHat, kDivingHelmet };
+enum class THeadStyle { kCap, kStrawHat, kHelmet, kChefHat, kDivingHelmet };
 
 // A standing person facing left (-1) or right (+1); feet at footY.
 void PersonShape(cairo_t* cr, double cx, double footY, double height, int facing, THeadStyle head);
