@@ -110,6 +110,19 @@ void SetVerticalGradient(cairo_t* cr, double y0, double y1, uint32_t top, uint32
   cairo_pattern_destroy(pattern);
 }
 
+void FillArrowHead(cairo_t* cr, double cx, double cy, double angle, double length, double back,
+                   double halfWidth) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, angle);
+  cairo_move_to(cr, length, 0);
+  cairo_line_to(cr, -back, -halfWidth);
+  cairo_line_to(cr, -back, halfWidth);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  cairo_fill(cr);
+}
+
 double TextWidth(cairo_t* cr, cairo_font_face_t* face, double size, const std::string& text) {
   cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, size);

@@ -56,6 +56,11 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A vertical gradient from top to bottom colour as the source.
 void SetVerticalGradient(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bottom);
 
+// Fills a triangle pointing along angle: the tip length ahead of (cx, cy),
+// the base back behind it, halfWidth to each side.
+void FillArrowHead(cairo_t* cr, double cx, double cy, double angle, double length, double back,
+                   double halfWidth);
+
 enum class TAlign { kLeft, kCentre, kRight };
 
 double TextWidth(cairo_t* cr, cairo_font_face_t* face, double size, const std::string& text);

@@ -42,18 +42,6 @@ void DrawButton(cairo_t* cr, const TModuleLook& look, const TDeviceButton& butto
   cairo_stroke(cr);
 }
 
-void DrawArrow(cairo_t* cr, double cx, double cy, double angle, double size) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, angle);
-  cairo_move_to(cr, size, 0);
-  cairo_line_to(cr, -size * 0.6, -size * 0.75);
-  cairo_line_to(cr, -size * 0.6, size * 0.75);
-  cairo_close_path(cr);
-  cairo_restore(cr);
-  cairo_fill(cr);
-}
-
 // Everything but the LCD glass: the same in the plain and the pressed picture.
 void DrawBody(cairo_t* cr, const TModuleLook& look, const TFonts& fonts,
               const std::vector<TDeviceButton>& buttons) {
@@ -121,7 +109,8 @@ void DrawBody(cairo_t* cr, const TModuleLook& look, const TFonts& fonts,
     }
     if (angle > -10) {
       const double d = button.Width / 2 + 12;
-      DrawArrow(cr, button.X + std::cos(angle) * d, button.Y + std::sin(angle) * d, angle, 7);
+      FillArrowHead(cr, button.X + std::cos(angle) * d, button.Y + std::sin(angle) * d, angle, 7,
+                    7 * 0.6, 7 * 0.75);
     }
   }
 }

@@ -117,15 +117,7 @@ TRgbImage DrawArrow(int32_t width, int32_t height, double angle, bool focused) {
   const double cx = width / 2.0;
   const double cy = height / 2.0;
   const double s = std::min(width, height) * 0.42;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, angle);
-  cairo_move_to(cr, s, 0);
-  cairo_line_to(cr, -s * 0.7, -s * 1.6);
-  cairo_line_to(cr, -s * 0.7, s * 1.6);
-  cairo_close_path(cr);
-  cairo_restore(cr);
-  cairo_fill(cr);
+  FillArrowHead(cr, cx, cy, angle, s, s * 0.7, s * 1.6);
   return canvas.ToImage();
 }
 
@@ -361,28 +353,28 @@ void PaintFlag(cairo_t* cr, TFlag flag, double x, double y, double w, double h) 
       SetColour(cr, 0x012169);
       cairo_paint(cr);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-      SetColour(cr, 0xFFFFFF);
-      cairo_set_line_width(cr, h * 0.2);
-      cairo_move_to(cr, x, y);
-      cairo_line_to(cr, x + w, y + h);
-      cairo_move_to(cr, x + w, y);
-      cairo_line_to(cr, x, y + h);
-      cairo_stroke(cr);
-      SetColour(cr, 0xC8102E);
-      cairo_set_line_width(cr, h * 0.07);
-      cairo_move_to(cr, x, y);
-      cairo_line_to(cr, x + w, y + h);
-      cairo_move_to(cr, x + w, y);
-      cairo_line_to(cr, x, y + h);
-      cairo_stroke(cr);
-      SetColour(cr, 0xFFFFFF);
-      cairo_rectangle(cr, x + w / 2 - h * 0.17, y, h * 0.34, h);
-      cairo_rectangle(cr, x, y + h / 2 - h * 0.17, w, h * 0.34);
-      cairo_fill(cr);
-      SetColour(cr, 0xC8102E);
-      cairo_rectangle(cr, x + w / 2 - h * 0.1, y, h * 0.2, h);
-      cairo_rectangle(cr, x, y + h / 2 - h * 0.1, w, h * 0.2);
-      cairo_fill(cr);
+      // White under red, first the diagonals, then the upright cross.
+      const struct {
+        uint32_t Colour;
+        double Diagonal;
+        double Upright;
+      } layers[] = {{0xFFFFFF, 0.2, 0.34}, {0xC8102E, 0.07, 0.2}};
+      for (const auto& layer : layers) {
+        SetColour(cr, layer.Colour);
+        cairo_set_line_width(cr, h * layer.Diagonal);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w, y + h);
+        cairo_move_to(cr, x + w, y);
+        cairo_line_to(cr, x, y + h);
+        cairo_stroke(cr);
+      }
+      for (const auto& layer : layers) {
+        SetColour(cr, layer.Colour);
+        const double half = h * layer.Upright / 2;
+        cairo_rectangle(cr, x + w / 2 - half, y, 2 * half, h);
+        cairo_rectangle(cr, x, y + h / 2 - half, w, 2 * half);
+        cairo_fill(cr);
+      }
       break;
     }
   }
