@@ -1,0 +1,169 @@
+#include "platform/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/builtin_font.h"
+
+namespace platform {
+namespace {
+
+// The backend needs an X display; without one these tests say so and skip.
+std::unique_ptr<TSdlPlatform> OpenDisplayOrSkip(std::string& why) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    why = "DISPLAY is not set: run the platform tests under Xvfb (xvfb-run -a) to test the SDL backend";
+    return nullptr;
+  }
+  std::string error;
+  auto platform = TSdlPlatform::Create(error);
+  if (!platform) why = "cannot open display " + std::string(display) + ": " + error;
+  return platform;
+}
+
+// A frame with something in every corner and a text in the middle.
+TSurface TestFrame(int32_t width, int32_t height) {
+  TSurface frame(width, height);
+  FillRect(frame, MakeRect(0, 0, width, height), 0x203040);
+  FillRect(frame, MakeRect(0, 0, 16, 16), 0xFF0000);
+  FillRect(frame, MakeRect(width - 16, 0, width, 16), 0x00FF00);
+  FillRect(frame, MakeRect(0, height - 16, 16, height), 0x0000FF);
+  FillRect(frame, MakeRect(width - 16, height - 16, width, height), 0xFFFFFF);
+  DrawBuiltinText(frame, 40, 40, u"1234567890", 0xFFFFFF, 0x000000);
+  return frame;
+}
+
+// Ticks until a number of them have passed, presenting the frame on each.
+class TPresenter : public TPlatformListener {
+ public:
+  TPresenter(TSdlPlatform& platform, const TSurface& frame, int ticks)
+      : platform_(platform), frame_(frame), ticksLeft_(ticks) {}
+  void Tick() override {
+    const TRect all = MakeRect(0, 0, frame_.Width(), frame_.Height());
+    platform_.Present(frame_.View(), std::span<const TRect>(&all, 1));
+    ++ticks;
+    if (--ticksLeft_ == 0) platform_.Quit();
+  }
+  void Expose() override { ++exposures; }
+  int ticks = 0;
+  int exposures = 0;
+
+ private:
+  TSdlPlatform& platform_;
+  const TSurface& frame_;
+  int ticksLeft_;
+};
+
+// The X server's own pixels of the screen's top-left corner, read with
+// ImageMagick's import; empty when the tool is missing.
+std::vector<uint8_t> ScreenCorner(int32_t width, int32_t height) {
+  const std::string command = "import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) +
+                              "+0+0 -depth 8 rgb:- 2>/dev/null";
+  std::vector<uint8_t> bytes;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return bytes;
+  uint8_t buffer[65536];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  pclose(pipe);
+  return bytes;
+}
+
+TEST(SdlPlatform, OpensAWindowShowsAFrameAndReadsItBack) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+
+  const TSize screen = platform->ScreenSize();
+  ASSERT_GT(screen.Width, 0);
+  ASSERT_GT(screen.Height, 0);
+  const TRect work = platform->WorkArea();
+  EXPECT_GE(work.Left, 0);
+  EXPECT_LE(work.Right, screen.Width);
+
+  platform->SetApplicationTitle(u"Orvane");
+  platform->SetCaption(u"Orvane (Linux 32)");
+  platform->SetBorderStyle(TBorderStyle::None);
+  platform->SetBounds(0, 0, 320, 240);
+  platform->ShowWindow();
+  platform->SetCursorVisible(false);
+
+  const TSurface frame = TestFrame(320, 240);
+  TPresenter presenter(*platform, frame, 30);
+  platform->SetListener(&presenter);
+  platform->Run();
+  platform->SetListener(nullptr);
+  EXPECT_EQ(presenter.ticks, 30);
+
+  EXPECT_EQ(platform->ClientSize(), (TSize{320, 240}));
+  EXPECT_EQ(platform->FrameExtents(), TRect{});
+  TSurface shown;
+  platform->ReadWindowPixels(shown);
+  ASSERT_EQ(shown.Width(), 320);
+  ASSERT_EQ(shown.Height(), 240);
+  for (int32_t y = 0; y < 240; ++y) {
+    for (int32_t x = 0; x < 320; ++x) {
+      ASSERT_EQ(shown.Pixel(x, y) & 0xFFFFFF, frame.Pixel(x, y)) << x << "," << y;
+    }
+  }
+
+  // What the X server shows, where a window manager does not move us.
+  const std::vector<uint8_t> screenBytes = ScreenCorner(320, 240);
+  if (screenBytes.size() == 320u * 240u * 3u && platform->Bounds() == MakeRect(0, 0, 320, 240)) {
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{314, 5}, std::pair{5, 234}, std::pair{314, 234},
+                               std::pair{160, 120}, std::pair{42, 44}}) {
+      const size_t at = (static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 3;
+      const uint32_t rgb = uint32_t{screenBytes[at]} << 16 | uint32_t{screenBytes[at + 1]} << 8 | screenBytes[at + 2];
+      EXPECT_EQ(rgb, frame.Pixel(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST(SdlPlatform, FillsStraightOnTheWindowAndPresentsOnlyTheDirtyRectangles) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  platform->SetBorderStyle(TBorderStyle::None);
+  platform->SetBounds(0, 0, 200, 100);
+  platform->ShowWindow();
+  platform->ProcessPendingEvents();
+
+  platform->FillWindowRect(MakeRect(-10, -10, 200, 100), 0x000000);
+  platform->FillWindowRect(MakeRect(10, 10, 60, 20), 0xFFFFFF);
+  TSurface frame(200, 100);
+  FillRect(frame, MakeRect(0, 0, 200, 100), 0x00FF00);
+  // The second rectangle reaches beyond the window and the frame.
+  const TRect dirty[] = {MakeRect(100, 50, 110, 60), MakeRect(190, 90, 400, 400)};
+  platform->Present(frame.View(), dirty);
+
+  TSurface shown;
+  platform->ReadWindowPixels(shown);
+  ASSERT_EQ(shown.Width(), 200);
+  EXPECT_EQ(shown.Pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(shown.Pixel(59, 19) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(shown.Pixel(60, 20) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shown.Pixel(100, 50) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(shown.Pixel(110, 60) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shown.Pixel(199, 99) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST(SdlPlatform, FullScreenIsABorderlessWindowAtTheDesktopSize) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  platform->ShowWindow();
+  platform->SetFullScreenBounds();
+  platform->ProcessPendingEvents();
+  const TSize screen = platform->ScreenSize();
+  EXPECT_EQ(platform->ClientSize(), screen);
+  EXPECT_EQ(platform->FrameExtents(), TRect{});
+  EXPECT_EQ(platform->ScreenToClient(TPoint{5, 7}), (TPoint{5, 7}));
+}
+
+}  // namespace
+}  // namespace platform
