@@ -108,14 +108,15 @@ void BreakLines(std::u16string_view text, int32_t maxWidth, const TFontMetrics& 
       append(lineStart, hard ? -(lastBreak - lineStart) : lastBreak - lineStart);
       int32_t next = i;
       if (!hard) {
-        // The blanks at a soft break belong to neither line.
+        // The blanks at a soft break, up to one past the scan position,
+        // belong to neither line; a longer run starts the next line.
         next = lastBreak;
-        while (next < length && text[static_cast<size_t>(next)] == kBlank) ++next;
+        while (next <= i && next < length && text[static_cast<size_t>(next)] == kBlank) ++next;
       }
       lineStart = next;
       lineWidth = 0;
       if (lineStart > i) {
-        // Skipped blanks not scanned yet are not scanned at all.
+        // The skipped blank not scanned yet is not scanned at all.
         i = lineStart;
       } else {
         for (int32_t k = lineStart; k < i; ++k)

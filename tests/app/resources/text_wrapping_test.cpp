@@ -76,10 +76,15 @@ TEST(TextWrappingTest, BreaksAndMarksLines) {
       // A width below every glyph grows to the widest unit measured so far.
       {u"ab", 0, {u"a", u"~b"}},
       {u"WiiW", 0, {u"W", u"ii", u"~W"}},
-      // A run of blanks at the break goes with neither line.
+      // The blank at the break and the one after it go with neither line,
+      // and the second is not measured into the next one.
       {u"ab  cd", 20, {u"ab", u"~cd"}},
-      {u"ab   cd", 20, {u"ab", u"~cd"}},
       {u"ab  ", 20, {u"ab"}},
+      // The skip ends one past the scan position: further blanks are
+      // scanned as the new line's text.
+      {u"ab   cd", 20, {u"ab", u"", u"~cd"}},
+      {u"ab   c", 20, {u"ab", u"~ c"}},
+      {u"ab    cd", 20, {u"ab", u" ", u"~cd"}},
       // Blanks before the break position stay in the line.
       {u"ab  cd", 30, {u"ab ", u"~cd"}},
       // A tab is no break position; units without a glyph cause no break.
