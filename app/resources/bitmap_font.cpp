@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/resources/language_strings.h"
 #include "core/streams/memory_stream.h"
 #include "core/zip/pack_file.h"
 
@@ -125,6 +126,6 @@ std::u16string TFontMetrics::EllipsisText(std::u16string_view text, int32_t maxW
   return result;
 }
 
-void TFontMetrics::WidestCaption(int32_t& width, std::u16string_view caption) const {
-  width = std::max(width, GlyphTextWidth(caption));
+void TFontMetrics::WidestCaption(int32_t& width, std::u16string_view key) const {
+  width = std::max(width, GlyphTextWidth(GetString(key)));
 }

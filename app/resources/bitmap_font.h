@@ -82,9 +82,9 @@ class TFontMetrics {
   // text when it fits maxWidth, else its longest prefix that fits with an
   // ellipsis after it, else the ellipsis alone.
   std::u16string EllipsisText(std::u16string_view text, int32_t maxWidth) const;
-  // width := the larger of width and the caption's width; callers pass the
-  // translated caption.
-  void WidestCaption(int32_t& width, std::u16string_view caption) const;
+  // width := the larger of width and the width of the key's translation
+  // (GetString).
+  void WidestCaption(int32_t& width, std::u16string_view key) const;
 
  private:
   const TFontInfo& font_;

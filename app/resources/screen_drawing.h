@@ -56,8 +56,8 @@ class TScreenPainter {
   std::u16string EllipsisText(std::u16string_view text, int32_t maxWidth) const {
     return Metrics().EllipsisText(text, maxWidth);
   }
-  void WidestCaption(int32_t& width, std::u16string_view caption) const {
-    Metrics().WidestCaption(width, caption);
+  void WidestCaption(int32_t& width, std::u16string_view key) const {
+    Metrics().WidestCaption(width, key);
   }
 
   // Text in pixels; y is the top of the glyph cells. Glyphs are copied

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/resources/language_strings.h"
 #include "app/resources/picture_files.h"
 #include "app/resources/picture_scaling.h"
 #include "app/resources/screen_drawing.h"
@@ -169,16 +171,25 @@ TEST(BitmapFontTest, EllipsisKeepsTheLongestPrefixThatFits) {
   EXPECT_EQ(TFontMetrics(plain, kDesignScale).EllipsisText(u"abab", 25), u"ab\u2026");
 }
 
-TEST(BitmapFontTest, WidestCaptionKeepsTheLargerWidth) {
+TEST(BitmapFontTest, WidestCaptionMeasuresTheTranslationOfItsKey) {
+  // Keys of capitals, which the font lacks: only a translation has width.
   const TFontInfo font = MakeFontInfo(100, 10, 10, {{u'a', 0, 0, 10}});
   const TFontMetrics metrics(font, kDesignScale);
+  LanguageStrings = std::make_unique<TLanguageStrings>();
+  LanguageStrings->Add(u"STwo", u"aa");
+  LanguageStrings->Add(u"SThree", u"aaa");
   int32_t width = 25;
-  metrics.WidestCaption(width, u"aa");
+  metrics.WidestCaption(width, u"STwo");
   EXPECT_EQ(width, 25);
-  metrics.WidestCaption(width, u"aaa");
+  metrics.WidestCaption(width, u"SThree");
   EXPECT_EQ(width, 30);
   metrics.WidestCaption(width, u"");
   EXPECT_EQ(width, 30);
+  // An untranslated key measures as itself.
+  width = 0;
+  metrics.WidestCaption(width, u"SaMissing");
+  EXPECT_EQ(width, 10);
+  LanguageStrings.reset();
 }
 
 namespace {
