@@ -32,10 +32,12 @@ int64_t PixelBufferStride(int64_t width, int64_t bitsPerPixel) {
 bool InitPixelBuffer(int32_t width, int32_t height, int32_t bitsPerPixel, TPixelBuffer& buffer,
                      bool topDown) {
   FreePixelBuffer(buffer);
-  if (width < 0 || height < 0 || bitsPerPixel < 0 || bitsPerPixel > 64) return false;
+  if (width < 0 || height < 0 || bitsPerPixel < 0) return false;
+  // Exact in 64 bits for any 32-bit width and depth; the product with the
+  // height is checked by division, since it may not fit.
   const int64_t stride = PixelBufferStride(width, bitsPerPixel);
+  if (stride > kMaxPictureBytes || (stride > 0 && height > kMaxPictureBytes / stride)) return false;
   const int64_t size = stride * height;
-  if (size > kMaxPictureBytes) return false;
   uint8_t* memory = nullptr;
   if (!TryAllocMem(memory, static_cast<int32_t>(size))) return false;
   buffer.Memory = memory;

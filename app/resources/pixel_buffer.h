@@ -35,8 +35,9 @@ struct TPixelBuffer {
 int64_t PixelBufferStride(int64_t width, int64_t bitsPerPixel);
 
 // Frees what the buffer held, then fills the fields and allocates Size
-// zero-filled bytes. False, with the buffer empty, when a side is negative,
-// the memory would pass kMaxPictureBytes or the allocation fails.
+// zero-filled bytes. False, with the buffer empty, when a side or the depth
+// is negative, the memory would pass kMaxPictureBytes or the allocation
+// fails.
 bool InitPixelBuffer(int32_t width, int32_t height, int32_t bitsPerPixel, TPixelBuffer& buffer,
                      bool topDown);
 // dest := a copy of source with the same size, depth and orientation.

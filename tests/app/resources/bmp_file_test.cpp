@@ -98,6 +98,16 @@ TEST(BmpFileTest, UnknownDepthLoadsBlackAtItsSize) {
   spec.Pixels.clear();
   ASSERT_TRUE(Decode32(MakeBmp(spec), picture));
   EXPECT_EQ(PixelAt(picture, 4, 2), 0u);
+  // Depths beyond any real format are read at their stride, then black.
+  for (const uint16_t bits : {uint16_t{48}, uint16_t{100}, uint16_t{65535}}) {
+    spec.BitCount = bits;
+    spec.Palette.clear();
+    spec.Pixels.assign(static_cast<size_t>(PixelBufferStride(5, bits)) * 3, 0xFF);
+    ASSERT_TRUE(Decode32(MakeBmp(spec), picture)) << bits;
+    EXPECT_EQ(PixelAt(picture, 4, 2), 0u) << bits;
+    spec.Pixels.pop_back();
+    EXPECT_FALSE(Decode32(MakeBmp(spec), picture)) << bits;
+  }
 }
 
 TEST(BmpFileTest, RefusesOtherHeaderSizes) {
