@@ -16,7 +16,8 @@ class TTextConfigWriter final : public TConfigWriter {
   explicit TTextConfigWriter(TBaseStream& stream) : TConfigWriter(stream) {}
 
   // Writes "group " + name and indents the lines that follow. The name must
-  // not end in a blank (the reader trims lines).
+  // be neither empty nor end in a blank: the reader trims lines, and a bare
+  // "group" opens nothing.
   void BeginGroup(std::string_view name) override;
   // Writes "end" at the indent of the matching BeginGroup.
   void EndGroup(std::string_view name) override;

@@ -119,6 +119,7 @@ TEST(TextConfigWriterTest, WritesEachLineInThreePiecesAndIgnoresFailures) {
   TFileDataStream unopened(dir.File16("missing/OVConfig.cfg"), kFileCreateReadWrite, 0);
   ASSERT_TRUE(unopened.Failed());
   TTextConfigWriter(unopened).WriteString("Name", "x");
+  EXPECT_FALSE(dir.Exists("missing"));
 }
 
 TEST(TextConfigWriterTest, RoundTripsThroughAFile) {
