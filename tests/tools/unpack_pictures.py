@@ -25,7 +25,11 @@ def restore(data):
     plain = unpack_key(data)
     size = int.from_bytes(plain[:4], "little")
     body = zlib.decompress(plain[4:])
-    if len(body) != size:
+    # The writer flips bit 0 of the first byte, and so of the size word,
+    # exactly when the stored file would otherwise begin like a plain one.
+    unflipped = bytes([data[0] ^ 1]) + data[1:2]
+    looked_plain = unflipped in (b"BM", b"\xff\xd8")
+    if size != (len(body) ^ 1 if looked_plain else len(body)):
         raise ValueError("size word %d, inflated %d" % (size, len(body)))
     return body
 
