@@ -50,22 +50,20 @@ std::vector<uint8_t> EncodeGameDescription(const TGameDescriptionData& descripti
     out.Word(sound.Id);
     out.String(sound.FileName);
   }
+  // Segments and touch areas both begin with an Id and a rectangle.
+  auto idAndRect = [&out](const auto& record) {
+    for (const uint16_t word : {record.Id, record.X, record.Y, record.Width, record.Height}) {
+      out.Word(word);
+    }
+  };
   out.Count(description.Segments.size());
   for (const TDescriptionSegment& segment : description.Segments) {
-    out.Word(segment.Id);
-    out.Word(segment.X);
-    out.Word(segment.Y);
-    out.Word(segment.Width);
-    out.Word(segment.Height);
+    idAndRect(segment);
     out.String(segment.BitmapName);
   }
   out.Count(description.TouchAreas.size());
   for (const TDescriptionTouchArea& area : description.TouchAreas) {
-    out.Word(area.Id);
-    out.Word(area.X);
-    out.Word(area.Y);
-    out.Word(area.Width);
-    out.Word(area.Height);
+    idAndRect(area);
   }
   return std::move(out.Bytes);
 }
