@@ -12,28 +12,12 @@
 
 #include "core/streams/memory_stream.h"
 #include "core/zip/bzip2.h"
+#include "fuzz/fuzz_streams.h"
 
 namespace {
 
 // The most output looked at per input; also the declared entry size.
 constexpr int64_t kOutputCap = int64_t{1} << 20;
-
-class TCollectingSink final : public TBaseStream {
- public:
-  int32_t Read(void*, int32_t) override { return 0; }
-  int32_t Write(const void* data, int32_t count) override {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    Bytes.insert(Bytes.end(), bytes, bytes + count);
-    return count;
-  }
-  bool Seek(int64_t, uint8_t) override { return false; }
-  bool GetPosition(int64_t&) override { return false; }
-  bool SetPosition(int64_t) override { return false; }
-  bool GetSize(int64_t&) override { return false; }
-  bool SetSize(int64_t) override { return false; }
-
-  std::vector<uint8_t> Bytes;
-};
 
 // The reference decoding of the first stream; false on any error or when
 // the output passes the cap.
@@ -74,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryDataStream source;
   source.Write(data, static_cast<int32_t>(size));
   source.SetPosition(0);
-  TCollectingSink sink;
+  TVectorSink sink;
   const uint8_t result =
       DecodeBZip2Entry(source, sink, true, static_cast<int64_t>(size), kOutputCap);
   if (result != 0 && result != 1 && result != 6) {

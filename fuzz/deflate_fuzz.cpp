@@ -11,67 +11,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/streams/base_stream.h"
 #include "core/zip/deflate.h"
+#include "fuzz/fuzz_streams.h"
 
 namespace {
 
 constexpr int64_t kOutputCap = int64_t{4} << 20;
-
-class TSpanSource final : public TBaseStream {
- public:
-  TSpanSource(const uint8_t* data, int64_t size, int32_t chunk) : data_(data), size_(size), chunk_(chunk) {}
-  int32_t Read(void* buffer, int32_t count) override {
-    int64_t n = std::min<int64_t>(count, size_ - position_);
-    if (chunk_ > 0) n = std::min<int64_t>(n, chunk_);
-    if (n <= 0) return 0;
-    std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
-    position_ += n;
-    return static_cast<int32_t>(n);
-  }
-  int32_t Write(const void*, int32_t) override { return 0; }
-  bool Seek(int64_t, uint8_t) override { return false; }
-  bool GetPosition(int64_t& position) override {
-    position = position_;
-    return true;
-  }
-  bool SetPosition(int64_t) override { return false; }
-  bool GetSize(int64_t& size) override {
-    size = size_;
-    return true;
-  }
-  bool SetSize(int64_t) override { return false; }
-  int64_t Position() const { return position_; }
-
- private:
-  const uint8_t* data_;
-  int64_t size_;
-  int32_t chunk_;
-  int64_t position_ = 0;
-};
-
-class TVectorSink final : public TBaseStream {
- public:
-  int32_t Read(void*, int32_t) override { return 0; }
-  int32_t Write(const void* buffer, int32_t count) override {
-    if (count <= 0) return 0;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    data.insert(data.end(), bytes, bytes + count);
-    return count;
-  }
-  bool Seek(int64_t, uint8_t) override { return false; }
-  bool GetPosition(int64_t& position) override {
-    position = static_cast<int64_t>(data.size());
-    return true;
-  }
-  bool SetPosition(int64_t) override { return false; }
-  bool GetSize(int64_t& size) override {
-    size = static_cast<int64_t>(data.size());
-    return true;
-  }
-  bool SetSize(int64_t) override { return false; }
-  std::vector<uint8_t> data;
-};
 
 bool ZlibInflate(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
   z_stream z{};
@@ -108,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool ok = DeflateInputInit(source, input, streamSize);
   if (ok) ok = InflateEntry(deflate64, input, sink, kOutputCap);
   DeflateInputFree(input);
-  if (source.Position() > streamSize || static_cast<int64_t>(sink.data.size()) > kOutputCap) abort();
+  if (source.Position() > streamSize || static_cast<int64_t>(sink.Bytes.size()) > kOutputCap) abort();
 
   if (!deflate64 && streamSize > 0) {
     std::vector<uint8_t> reference;
-    if (ZlibInflate(stream, static_cast<size_t>(streamSize), reference) && (!ok || reference != sink.data)) {
+    if (ZlibInflate(stream, static_cast<size_t>(streamSize), reference) && (!ok || reference != sink.Bytes)) {
       abort();
     }
   }

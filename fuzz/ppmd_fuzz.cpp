@@ -1,8 +1,8 @@
 // Decodes any input as a PPMd entry (zip method 98): the first two bytes are
 // the parameter word, the rest the stream. The heap is kept small, so that
 // damaged streams fill it and drive restart, cut-off and freeze. The decode
-// must end without reading past the entry, and decoding twice gives the same
-// bytes: nothing survives a call.
+// must end without reading past the entry or writing past the declared size,
+// and decoding twice gives the same bytes: nothing survives a call.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,29 +11,12 @@
 
 #include "core/streams/memory_stream.h"
 #include "core/zip/ppmd.h"
+#include "fuzz/fuzz_streams.h"
 
 namespace {
 
-// Output looked at per input; writes beyond it fail, which ends the decode.
-constexpr size_t kOutputCap = size_t{4} << 20;
-
-class TCappedSink final : public TBaseStream {
- public:
-  int32_t Read(void*, int32_t) override { return 0; }
-  int32_t Write(const void* data, int32_t count) override {
-    if (Bytes.size() + static_cast<size_t>(count) > kOutputCap) return 0;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    Bytes.insert(Bytes.end(), bytes, bytes + count);
-    return count;
-  }
-  bool Seek(int64_t, uint8_t) override { return false; }
-  bool GetPosition(int64_t&) override { return false; }
-  bool SetPosition(int64_t) override { return false; }
-  bool GetSize(int64_t&) override { return false; }
-  bool SetSize(int64_t) override { return false; }
-
-  std::vector<uint8_t> Bytes;
-};
+// Output looked at per input, handed to the decoder as the declared size.
+constexpr int64_t kOutputCap = int64_t{4} << 20;
 
 struct TRun {
   bool ok;
@@ -45,10 +28,12 @@ TRun Decode(const uint8_t* data, size_t size, int32_t memoryMB, int32_t order, i
   TMemoryDataStream source;
   source.Write(data, static_cast<int32_t>(size));
   source.SetPosition(2);
-  TCappedSink sink;
+  TVectorSink sink;
   const int64_t compressedSize = static_cast<int64_t>(size - trailing);
-  const bool ok = DecodePpmdEntry(memoryMB, order, restore, source, sink, compressedSize);
+  const bool ok =
+      DecodePpmdEntry(memoryMB, order, restore, source, sink, compressedSize, kOutputCap);
   if (source.Position() > compressedSize) abort();
+  if (static_cast<int64_t>(sink.Bytes.size()) > kOutputCap) abort();
   return {ok, std::move(sink.Bytes)};
 }
 
