@@ -18,10 +18,10 @@ uint32_t LoadPixel(const uint8_t* p) {
 
 void StorePixel(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-// Storage row r: counted from the first row in memory, whatever the
-// orientation (the bottom row of a bottom-up picture).
-const uint8_t* StorageRow(const TPixelBuffer& buffer, int64_t r) { return buffer.Memory + r * buffer.Stride; }
-uint8_t* StorageRow(TPixelBuffer& buffer, int64_t r) { return buffer.Memory + r * buffer.Stride; }
+// Row r counted from the bottom: the storage order of a bottom-up picture,
+// and the same rows when a picture is stored top-down.
+const uint8_t* RowFromBottom(const TPixelBuffer& buffer, int32_t r) { return buffer.Row(buffer.Height - 1 - r); }
+uint8_t* RowFromBottom(TPixelBuffer& buffer, int32_t r) { return buffer.Row(buffer.Height - 1 - r); }
 
 int32_t ClampIndex(int64_t j, int32_t last) {
   if (j <= 0) return 0;
@@ -226,7 +226,7 @@ void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
     TGatheredRow& g = &cache[0] == keep ? cache[1] : cache[0];
     g.Row = r;
     g.Planes.assign(6 * padded, 0);
-    const uint8_t* s = StorageRow(source, r);
+    const uint8_t* s = RowFromBottom(source, r);
     uint32_t* planes = g.Planes.data();
     for (size_t i = 0; i < width; ++i) {
       const uint8_t* a = s + left[i];
@@ -253,7 +253,7 @@ void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest) {
     const TGatheredRow& g1 = gathered(r1, &g0);
     BlendBilinearRow(g0.Planes.data(), g1.Planes.data(), padded, fractions.data(), 65536 - fraction, fraction + 1,
                      out.data(), padded);
-    std::memcpy(StorageRow(dest, j), out.data(), width * 4);
+    std::memcpy(RowFromBottom(dest, j), out.data(), width * 4);
   }
 }
 

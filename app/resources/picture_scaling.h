@@ -48,7 +48,8 @@ std::vector<TContributorList> ComputeContributors(int32_t destSize, int32_t sour
 // The scalers write an allocated 32-bit dest from a 32-bit source.
 // Rows from the top.
 void ScaleNearest(const TPixelBuffer& source, TPixelBuffer& dest);
-// 16.16 fixed point; rows in storage order, from the bottom row up.
+// 16.16 fixed point; rows counted from the bottom row up, whatever the
+// orientation of either picture.
 void ScaleBilinear(const TPixelBuffer& source, TPixelBuffer& dest);
 // The B-spline resampler from sourceRect into destRect (rows from the top);
 // leaves dest unchanged unless both rectangles are over 1 pixel each way.

@@ -262,6 +262,41 @@ TEST(PictureScalingTest, ScaleToSizePicksTheScaler) {
   }
 }
 
+TEST(PictureScalingTest, TopDownSourcesGiveTheSamePictures) {
+  const TPixelBuffer source = Noise(30, 20, 5);
+  TPixelBuffer topDown;
+  ASSERT_TRUE(InitPixelBuffer(30, 20, 32, topDown, true));
+  for (int32_t y = 0; y < 20; ++y) std::memcpy(topDown.Row(y), source.Row(y), 30 * 4);
+  TPixelBuffer segment = Filled(30, 20, 0x00FFFFFF);
+  SetPixel(segment, 4, 3, 0);
+  TPixelBuffer segmentTopDown;
+  ASSERT_TRUE(InitPixelBuffer(30, 20, 32, segmentTopDown, true));
+  for (int32_t y = 0; y < 20; ++y) std::memcpy(segmentTopDown.Row(y), segment.Row(y), 30 * 4);
+  const TPixelBuffer background = Noise(90, 60, 6);
+  // Enlarging (bilinear), reducing (resampler), with quality off, and masked.
+  struct TCase {
+    int32_t width;
+    int32_t height;
+    bool highQuality;
+    bool masked;
+  };
+  const TCase cases[] = {{70, 45, true, false}, {13, 9, true, false}, {70, 45, false, false},
+                         {70, 45, true, true}, {13, 9, true, true}};
+  for (const TCase& c : cases) {
+    TScaleOptions options;
+    options.HighQuality = c.highQuality;
+    options.AllowMaskedScaling = true;
+    options.Masked = c.masked;
+    options.Background = &background;
+    options.SegmentRect = TSegmentRect{10, 10, c.width, c.height};
+    TPixelBuffer fromBottomUp;
+    TPixelBuffer fromTopDown;
+    ASSERT_TRUE(ScaleToSize(c.masked ? segment : source, c.width, c.height, options, fromBottomUp));
+    ASSERT_TRUE(ScaleToSize(c.masked ? segmentTopDown : topDown, c.width, c.height, options, fromTopDown));
+    EXPECT_TRUE(SameMemory(fromBottomUp, fromTopDown)) << c.width << "x" << c.height << " " << c.masked;
+  }
+}
+
 TEST(PictureScalingTest, IdentitySizesAndUnscaledMasksCopyExactly) {
   TPixelBuffer source;
   ASSERT_TRUE(InitPixelBuffer(13, 7, 32, source, true));
