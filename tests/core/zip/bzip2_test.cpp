@@ -740,6 +740,41 @@ TEST(BZip2Decode, OutputLimitsAndWriteFailures) {
   }
 }
 
+// The method dispatch bounds the stream by the entry: nothing past its
+// compressed bytes is read, and output beyond its declared size fails at
+// once with the declared bytes written.
+TEST(BZip2Decode, DispatchKeepsToTheEntrysSizes) {
+  const Bytes data = Text(250000, 31);
+  const Bytes stream = RefCompress(data, 1);
+  Bytes pack = stream;
+  pack.insert(pack.end(), 4096, 0x5A);  // the next record of the pack
+  const auto packedSize = static_cast<int64_t>(stream.size());
+  const auto size = static_cast<int64_t>(data.size());
+  const struct {
+    int64_t compressed;
+    int64_t declared;
+    uint8_t result;
+  } cases[] = {
+      {packedSize, size, kDecodeOk},         {packedSize, size + 1, kDecodeOk},
+      {packedSize, size - 1, kDecodeFailed}, {packedSize, 1000, kDecodeFailed},
+      {packedSize, 0, kDecodeFailed},        {packedSize / 2, size, kDecodeCrcMismatch},
+      {packedSize - 1, size, kDecodeCrcMismatch},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "compressed " << c.compressed << ", declared " << c.declared);
+    TFakeStream source(pack);
+    TMemoryDataStream dest;
+    EXPECT_EQ(DecodeByMethod(source, dest, 12, c.compressed, c.declared, 0), c.result);
+    EXPECT_LE(source.Position(), c.compressed);
+    const Bytes out(dest.Data(), dest.Data() + dest.Size());
+    EXPECT_LE(static_cast<int64_t>(out.size()), std::min(size, c.declared));
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
+    if (c.compressed == packedSize) {
+      EXPECT_EQ(static_cast<int64_t>(out.size()), std::min(size, c.declared));
+    }
+  }
+}
+
 TEST(BZip2Decode, MutatedStreamsFollowTheReference) {
   // Where the reference library decodes a damaged stream, ours gives the
   // same bytes; where ours succeeds, so does the reference.

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/streams/memory_stream.h"
+#include "core/zip/zip_reader.h"
 #include "tests/core/zip/deflate_test_support.h"
 #include "tests/support/fake_stream.h"
 
@@ -579,3 +582,42 @@ TEST(DeflateTest, LongCodesAndLimits) {
 }
 
 }  // namespace
+
+// The method dispatch bounds both variants by the entry: nothing past its
+// compressed bytes is read, and output beyond its declared size fails with
+// the declared bytes written.
+TEST(DeflateTest, DispatchKeepsToTheEntrysSizes) {
+  const TBytes data = TextBytes(150000, 31);
+  const TBytes packed = ZlibDeflate(data, 6);
+  TBytes pack = packed;
+  pack.insert(pack.end(), 4096, 0x5A);  // the next record of the pack
+  const auto packedSize = static_cast<int64_t>(packed.size());
+  const auto size = static_cast<int64_t>(data.size());
+  struct TCase {
+    int64_t compressed;
+    int64_t declared;
+    uint8_t result;
+  };
+  const TCase cases[] = {
+      {packedSize, size, kDecodeOk},           {packedSize, size + 1, kDecodeOk},
+      {packedSize, size - 1, kDecodeFailed},   {packedSize, 1000, kDecodeFailed},
+      {packedSize, 0, kDecodeFailed},          {packedSize / 2, size, kDecodeFailed},
+      {packedSize - 1, size, kDecodeFailed},
+  };
+  for (const int32_t method : {8, 9}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << "method " << method << ", compressed " << c.compressed
+                                      << ", declared " << c.declared);
+      TFakeStream source(pack);
+      TMemoryDataStream dest;
+      EXPECT_EQ(DecodeByMethod(source, dest, method, c.compressed, c.declared, 0), c.result);
+      EXPECT_LE(source.Position(), c.compressed);
+      const TBytes out(dest.Data(), dest.Data() + dest.Size());
+      EXPECT_LE(static_cast<int64_t>(out.size()), std::min(size, c.declared));
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
+      if (c.compressed == packedSize) {
+        EXPECT_EQ(static_cast<int64_t>(out.size()), std::min(size, c.declared));
+      }
+    }
+  }
+}

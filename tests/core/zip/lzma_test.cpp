@@ -508,6 +508,40 @@ TEST(LzmaDecoderTest, NeverReadsPastTheCompressedSize) {
   EXPECT_EQ(small.Position(), 0);
 }
 
+// The method dispatch bounds the stream by the entry: nothing past its
+// compressed bytes is read, however the entry is cut. (The declared size
+// ends the output; a match beyond it fails, see above.)
+TEST(LzmaDecoderTest, DispatchKeepsToTheEntrysSizes) {
+  const TBytes data = SampleData(60000, 31);
+  const lzma_options_lzma opts = Options(6, 3, 0, 2, 1 << 16);
+  const TBytes payload = ZipForm(PropsOf(opts), ReferenceEncode(data, opts, true));
+  TBytes pack = payload;
+  pack.insert(pack.end(), 4096, 0x5A);  // the next record of the pack
+  const auto packedSize = static_cast<int64_t>(payload.size());
+  const auto size = static_cast<int64_t>(data.size());
+  const struct {
+    int64_t compressed;
+    int64_t declared;
+    uint8_t result;
+  } cases[] = {
+      {packedSize, size, kDecodeOk},
+      {packedSize, size + 1, kDecodeOk},
+      {packedSize / 2, size, kDecodeFailed},
+      {packedSize - 2, size + 1, kDecodeFailed},
+      {10, size, kDecodeFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "compressed " << c.compressed << ", declared " << c.declared);
+    TFakeStream source(pack);
+    TMemoryDataStream dest;
+    EXPECT_EQ(DecodeByMethod(source, dest, 14, c.compressed, c.declared, 2), c.result);
+    EXPECT_LE(source.Position(), c.compressed);
+    const TBytes out(dest.Data(), dest.Data() + dest.Size());
+    EXPECT_LE(static_cast<int64_t>(out.size()), std::min(size, c.declared));
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
+  }
+}
+
 TEST(LzmaDecoderTest, LargeDictionaryInTinyEntryDecodesWithSmallWindow) {
   const TBytes data = SampleData(700, 10);
   for (const uint32_t dict : {kGiB, 0x7FFFFFFFu}) {
