@@ -365,15 +365,40 @@ TEST(PictureScalingTest, MaskedScalingStaysInsideTheBackground) {
   options.AllowMaskedScaling = true;
   options.Masked = true;
   options.Background = &background;
-  for (const TSegmentRect rect : {TSegmentRect{8, 8, 12, 12}, TSegmentRect{-50, -50, 12, 12},
-                                  TSegmentRect{0, 0, 100000, 100000}}) {
-    options.SegmentRect = rect;
-    TPixelBuffer scaled;
-    ASSERT_TRUE(ScaleToSize(segment, 12, 12, options, scaled));
-    EXPECT_EQ(PixelAt(scaled, 0, 0), 0x00FFFFFFu);
-    // Reducing goes through the resampler.
-    ASSERT_TRUE(ScaleToSize(segment, 3, 3, options, scaled));
+  // Where the background is missing the segment keeps its own white, as
+  // over a white background.
+  const TPixelBuffer white = Filled(10, 10, 0x00FFFFFF);
+  TScaleOptions overWhite = options;
+  overWhite.Background = &white;
+  struct TCase {
+    TSegmentRect rect;
+    bool missing;  // every position lies outside the background
+  };
+  const TCase cases[] = {{{8, 8, 12, 12}, false},         {{-50, -50, 12, 12}, true}, {{10, 0, 12, 12}, true},
+                         {{0, 0, 100000, 100000}, false}, {{0, 0, 10, 10}, false}};
+  for (const TCase& c : cases) {
+    options.SegmentRect = c.rect;
+    overWhite.SegmentRect = c.rect;
+    // Enlarging goes through the bilinear path, reducing through the
+    // resampler.
+    for (const int32_t size : {12, 3}) {
+      TPixelBuffer scaled;
+      TPixelBuffer expected;
+      ASSERT_TRUE(ScaleToSize(segment, size, size, options, scaled));
+      ASSERT_TRUE(ScaleToSize(segment, size, size, overWhite, expected));
+      if (c.missing) {
+        EXPECT_TRUE(SameMemory(scaled, expected)) << c.rect.Left << " " << size;
+      }
+    }
   }
+  // Inside, the rim takes on the background's colour.
+  options.SegmentRect = TSegmentRect{0, 0, 10, 10};
+  overWhite.SegmentRect = options.SegmentRect;
+  TPixelBuffer scaled;
+  TPixelBuffer expected;
+  ASSERT_TRUE(ScaleToSize(segment, 12, 12, options, scaled));
+  ASSERT_TRUE(ScaleToSize(segment, 12, 12, overWhite, expected));
+  EXPECT_FALSE(SameMemory(scaled, expected));
 }
 
 TEST(PictureScalingTest, RefusesImpossibleSizes) {

@@ -70,12 +70,25 @@ TEST(SpritesTest, DrawsOpaqueOrColourKeyedAndClipped) {
   DrawSprite(sprite, target, 0, 0);
   EXPECT_EQ(target.Row(0)[0], 0x00111111u);
 
-  // Partly or wholly outside the target.
+  // Partly or wholly outside the target: only the pixels that overlap it
+  // are drawn.
   sprite.Transparent = false;
-  for (const auto& [x, y] : {std::pair{-1, -1}, std::pair{3, 3}, std::pair{-5, 0}, std::pair{0, 9},
-                             std::pair{-2147483647, 2147483647}}) {
+  struct TCase {
+    int32_t x;
+    int32_t y;
+    int drawn;  // pixels of the target that change
+  };
+  const TCase cases[] = {{-1, -1, 1}, {3, 3, 1}, {3, -1, 1}, {-1, 2, 2}, {-5, 0, 0},
+                         {0, 9, 0},   {4, 0, 0}, {0, -2, 0}, {-2147483647, 2147483647, 0},
+                         {2147483647, -2147483647, 0}};
+  for (const TCase& c : cases) {
     Fill(target, 0);
-    DrawSprite(sprite, target, x, y);
+    DrawSprite(sprite, target, c.x, c.y);
+    int drawn = 0;
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 4; ++x) drawn += target.Row(y)[x] == 0x00FF0000u ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.x << "," << c.y;
   }
   Fill(target, 0);
   DrawSprite(sprite, target, 3, -1);
