@@ -1,9 +1,17 @@
 #include "app/resources/base_pictures.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "app/resources/picture_files.h"
+#include "core/lists/system_encoding.h"
+#include "core/lists/utf16_string.h"
+#include "core/lists/utf8.h"
+#include "core/zip/pack_file.h"
 
 TEST(BasePicturesTest, TableNamesEveryPictureOnce) {
   std::set<std::u16string_view> names;
@@ -50,4 +58,49 @@ TEST(BasePicturesTest, CursorNamesAndReset) {
   for (const TBaseSpriteEntry& entry : BaseSpriteTable) *entry.SpriteIndex = 7;
   ResetBaseSpriteIndexes();
   for (const TBaseSpriteEntry& entry : BaseSpriteTable) EXPECT_EQ(*entry.SpriteIndex, -1);
+}
+
+namespace {
+
+// Upper case with "/" separators, as entry names are compared.
+std::u16string Normalised(std::u16string_view name) {
+  std::u16string text = Utf16UpperCase(name);
+  std::replace(text.begin(), text.end(), u'\\', u'/');
+  return text;
+}
+
+}  // namespace
+
+TEST(BasePicturesTest, OurBasePackHoldsEveryRowAtItsDesignSize) {
+  const std::filesystem::path path = std::filesystem::path(ORVANE_BINARY_DIR) / "bin" / "Base" / "Base.ovk";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no generated base pack at " << path.string();
+  TZipArchive archive(SystemToUtf16(path.string()));
+  std::set<std::u16string> entries;
+  for (int32_t i = 0; i < archive.EntryNames.Count(); ++i) entries.insert(Normalised(archive.EntryNames.Get(i)));
+  struct TPictureRow {
+    std::u16string_view name;
+    int32_t width;  // 0: any size
+    int32_t height;
+  };
+  std::vector<TPictureRow> rows;
+  for (const TBaseSpriteEntry& entry : BaseSpriteTable) {
+    if (!entry.FileName.empty()) rows.push_back({entry.FileName, entry.DesignWidth, entry.DesignHeight});
+  }
+  for (const int32_t size : {24, 32, 48, 64, 96}) rows.push_back({CursorPictureName(size), size, size});
+  for (const TPictureRow& row : rows) {
+    const std::string name = Utf16ToUtf8(row.name);
+    // A missing entry would end the program when read.
+    if (entries.count(Normalised(row.name)) == 0) {
+      ADD_FAILURE() << name << " is not in the base pack";
+      continue;
+    }
+    TMemoryDataStream file;
+    ReadPackFile(archive, row.name, file);
+    TPixelBuffer picture;
+    ASSERT_EQ(DecodePictureFile(file, row.name, picture), TPictureDecodeResult::kOk) << name;
+    if (row.width > 0) {
+      EXPECT_EQ(picture.Width, row.width) << name;
+      EXPECT_EQ(picture.Height, row.height) << name;
+    }
+  }
 }
