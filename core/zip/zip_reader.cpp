@@ -429,9 +429,10 @@ uint8_t DecodeByMethod(TBaseStream& source, TBaseStream& dest, int32_t method,
                                                                               : kDecodeFailed;
     case 98: {
       // The parameter word is read here, once; the decoder starts after it.
+      // It lies inside the entry, or nothing is read.
       uint8_t word[2];
       TPpmdParameters parameters;
-      if (!ReadExact(source, word, 2) ||
+      if (compressedSize < 2 || !ReadExact(source, word, 2) ||
           !DecodePpmdParameterWord(static_cast<uint16_t>(word[0] | (word[1] << 8)), parameters)) {
         return kDecodeFailed;
       }

@@ -527,6 +527,14 @@ TEST_F(PpmdStreamTest, RefusesBadParameterWords) {
     EXPECT_LE(source.Position(), 2);
     EXPECT_EQ(dest.Size(), 0);
   }
+  // An entry too short for its word reads nothing of the bytes after it,
+  // even when they would make a valid word.
+  for (const int64_t compressedSize : {0, 1}) {
+    TFakeStream source({0x05, 0x00, 0x12, 0x34, 0x56, 0x78});
+    TMemoryDataStream dest;
+    EXPECT_EQ(DecodeByMethod(source, dest, 98, compressedSize, 100, 0), kDecodeFailed);
+    EXPECT_LE(source.Position(), compressedSize);
+  }
   // Out-of-range parameters given directly read nothing.
   struct TDirect {
     int32_t memoryMB, order, restore;
