@@ -50,12 +50,22 @@ class TRleInput {
     return at;
   }
   size_t Left() const { return static_cast<size_t>(end_ - p_); }
-  const uint8_t* Here() const { return p_; }
 
  private:
   const uint8_t* p_;
   const uint8_t* end_;
 };
+
+// The delta escape: right, then down. False when the data ends or the new
+// position lies outside the picture.
+bool MoveByDelta(TRleInput& in, const TPixelBuffer& buffer, int64_t& x, int64_t& y) {
+  uint8_t dx = 0;
+  uint8_t dy = 0;
+  if (!in.Next(dx) || !in.Next(dy)) return false;
+  x += dx;
+  y += dy;
+  return x < buffer.Width && y < buffer.Height;
+}
 
 // RLE8 into the pixel memory from its start; every write is bounded by Size.
 bool DecodeRle8(TRleInput in, TPixelBuffer& buffer) {
@@ -86,15 +96,9 @@ bool DecodeRle8(TRleInput in, TPixelBuffer& buffer) {
         break;
       case 1:
         return true;
-      case 2: {
-        uint8_t dx = 0;
-        uint8_t dy = 0;
-        if (!in.Next(dx) || !in.Next(dy)) return false;
-        x += dx;
-        y += dy;
-        if (x >= buffer.Width || y >= buffer.Height) return false;
+      case 2:
+        if (!MoveByDelta(in, buffer, x, y)) return false;
         break;
-      }
       default: {
         const uint8_t* run = in.Take(value);
         if (run == nullptr || at + value > size) return false;
@@ -142,15 +146,9 @@ bool DecodeRle4(TRleInput in, TPixelBuffer& buffer) {
         break;
       case 1:
         return true;
-      case 2: {
-        uint8_t dx = 0;
-        uint8_t dy = 0;
-        if (!in.Next(dx) || !in.Next(dy)) return false;
-        x += dx;
-        y += dy;
-        if (x >= buffer.Width || y >= buffer.Height) return false;
+      case 2:
+        if (!MoveByDelta(in, buffer, x, y)) return false;
         break;
-      }
       default: {
         // value nibbles in (value + 1) / 2 bytes, padded to an even count.
         const size_t bytes = ((static_cast<size_t>(value) + 3) / 4) * 2;

@@ -250,6 +250,10 @@ TEST(BmpFileTest, Rle4Ends) {
       {"no end of picture", {3, 0x12, 0, 0, 3, 0x45, 0, 0}, false},
       {"a second end of line", {3, 0x12, 0, 0, 3, 0x45, 0, 0, 0, 0, 0, 1}, false},
       {"run beyond the memory", {3, 0x12, 0, 0, 3, 0x45, 0, 0, 2, 0x11, 0, 1}, false},
+      {"delta", {3, 0x12, 0, 0, 0, 2, 1, 0, 2, 0x45, 0, 1}, true},
+      {"delta beyond the width", {0, 2, 3, 0, 0, 1}, false},
+      {"delta beyond the height", {0, 2, 0, 2, 0, 1}, false},
+      {"data ends inside a delta", {0, 2, 1}, false},
   };
   for (const TCase& c : cases) {
     TPixelBuffer p;
@@ -264,6 +268,11 @@ TEST(BmpFileTest, Rle4Ends) {
   EXPECT_EQ(GreyAt(p, 0, 0), 4);
   EXPECT_EQ(GreyAt(p, 1, 0), 5);
   EXPECT_EQ(GreyAt(p, 2, 0), 6);
+  // A delta skips pixels, which stay at palette entry 0.
+  ASSERT_TRUE(Decode32(MakeBmp(Rle4(3, 2, cases[5].data)), p));
+  EXPECT_EQ(GreyAt(p, 0, 0), 0);
+  EXPECT_EQ(GreyAt(p, 1, 0), 4);
+  EXPECT_EQ(GreyAt(p, 2, 0), 5);
 }
 
 TEST(BmpFileTest, RefusesMalformedHeadersWithoutAllocating) {
