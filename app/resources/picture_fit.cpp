@@ -1,6 +1,7 @@
 // The fitting of the game device picture.
 #include "app/resources/picture_fit.h"
 
+#include "app/resources/logical_scale.h"
 #include "core/lists/int_math.h"
 
 TPictureFit FitPicture(int32_t logicalWidth, int32_t logicalHeight, int32_t glyphHeight, int32_t pictureWidth,
@@ -19,13 +20,10 @@ TPictureFit FitPicture(int32_t logicalWidth, int32_t logicalHeight, int32_t glyp
 }
 
 TPictureFit FitPictureToBuffer(const TPictureFit& logical, int32_t backBufferWidth, int32_t backBufferHeight) {
-  const bool wide = int64_t{backBufferWidth} * 3 > int64_t{backBufferHeight} * 4;
-  const auto scale = [&](int32_t v) {
-    return static_cast<int32_t>(wide ? int64_t{v} * backBufferHeight / 480 : int64_t{v} * backBufferWidth / 640);
-  };
+  const TLogicalScale scale(backBufferWidth, backBufferHeight);
   TPictureFit fit;
-  fit.W = scale(logical.W);
-  fit.H = scale(logical.H);
+  fit.W = scale.ScaleLogicalX(logical.W);
+  fit.H = scale.ScaleLogicalY(logical.H);
   fit.X = (backBufferWidth - fit.W) / 2;
   fit.Y = backBufferHeight - fit.H;
   return fit;

@@ -18,7 +18,6 @@ struct TPictureFit {
 TPictureFit FitPicture(int32_t logicalWidth, int32_t logicalHeight, int32_t glyphHeight, int32_t pictureWidth,
                        int32_t pictureHeight);
 
-// FitPicture's size in back-buffer pixels (one logical-to-pixel factor for
-// both axes: height / 480 when the buffer is wider than 4:3, else
-// width / 640), centred again on the back buffer and standing on its bottom.
+// FitPicture's size in back-buffer pixels (TLogicalScale's one factor for
+// both axes), centred again on the back buffer and standing on its bottom.
 TPictureFit FitPictureToBuffer(const TPictureFit& logical, int32_t backBufferWidth, int32_t backBufferHeight);

@@ -34,4 +34,8 @@ TEST(PictureFitTest, ScalesToTheBackBuffer) {
   // 1024 x 768: factor 1024 / 640.
   const TPictureFit normal = FitPictureToBuffer(FitPicture(640, 480, 10, 400, 300), 1024, 768);
   EXPECT_EQ(normal, (TPictureFit{68, 103, 888, 665}));
+  // 800 x 800 is taller than 4:3: logical 640 x 640, factor 800 / 640, and
+  // the picture is as wide as the buffer.
+  const TPictureFit tall = FitPictureToBuffer(FitPicture(640, 640, 10, 400, 300), 800, 800);
+  EXPECT_EQ(tall, (TPictureFit{0, 200, 800, 600}));
 }
