@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/menus/menu_screen.h"
 #include "app/resources/bitmap_font.h"
+#include "app/resources/screen_drawing.h"
+#include "app/resources/sprites.h"
 
 // Implements the manager's side with a back buffer of a chosen size, a
 // dirty list, the update bracket and sound hooks that count what would be
@@ -91,3 +94,37 @@ class TRecordingItem : public TMenuWidget {
 
 // The name of the focused recording item, or "none".
 std::string FocusedName(const TMenuScreen& screen);
+
+// A small back buffer with a painter over it, everything dirty, and a menu
+// layer whose sprites tell by their pixels where each pixel came from.
+struct TPaintFixture {
+  static constexpr uint32_t kBackground = 0xEEEEEE;
+  // Font pictures: base | y << 8 | x of the font picture.
+  static constexpr uint32_t kFont0Base = 0x100000;
+  static constexpr uint32_t kFont1Base = 0x200000;
+  // Sprite indexes in the menu layer.
+  static constexpr int32_t kFont0 = 0;
+  static constexpr int32_t kFont1 = 1;
+  static constexpr int32_t kFirstSolid = 2;
+
+  // A back buffer of 64 x 48, a tenth of the design size, and a font whose
+  // glyphs have whole pixels there: A 2 wide, B 3, C 2, blank 1, ellipsis 2,
+  // all 4 high.
+  TPaintFixture();
+  // Appends a solid sprite; returns its index.
+  int32_t AddSolid(int32_t width, int32_t height, uint32_t pixel);
+  uint32_t At(int32_t x, int32_t y) const { return BackBuffer.Row(y)[x]; }
+  // The pixels of row y from x to x + count - 1.
+  std::vector<uint32_t> Run(int32_t x, int32_t y, int32_t count) const;
+  // What a glyph column of a font picture holds at glyph row 0.
+  static uint32_t Glyph(uint32_t base, int32_t column) { return base | static_cast<uint32_t>(column); }
+
+  TFakeHost Host{64, 48};
+  TSpriteBitmap BackBuffer;
+  std::vector<TRect> Dirty;
+  TSpriteLayer MenuLayer;
+  TSpriteLayer OtherLayer;
+  int32_t Font0Slot = kFont0;
+  int32_t Font1Slot = kFont1;
+  std::unique_ptr<TScreenPainter> Painter;
+};
