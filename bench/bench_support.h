@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/streams/base_stream.h"
@@ -16,6 +17,13 @@
 namespace bench {
 
 using TBytes = std::vector<uint8_t>;
+
+// One corpus entry: what it is, its bytes and their compressed form.
+struct TEntry {
+  std::string kind;
+  TBytes plain;
+  TBytes packed;
+};
 
 // Reads from a byte range in memory.
 class TSpanSource final : public TBaseStream {

@@ -26,12 +26,6 @@ namespace {
 
 using namespace bench;
 
-struct TEntry {
-  std::string kind;
-  TBytes plain;
-  TBytes packed;
-};
-
 // Files below `dir` whose name passes `wanted`, in name order, joined up to
 // `budget` bytes.
 TBytes SystemFiles(const char* dir, bool (*wanted)(const std::filesystem::path&), size_t budget) {
