@@ -132,6 +132,9 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create(std::string& error) {
   // Closing the window is the application's decision, not SDL's.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Frames are copied by dirty rectangles into the window system's own
+  // image; a GL texture in between would only add a driver.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
