@@ -334,6 +334,11 @@ TEST(BmpFileTest, RefusesTruncatedAndUnsupportedFiles) {
   TBmpSpec rle = Rle8(4, 2, {4, 1, 0, 0, 4, 2, 0, 1});
   rle.ImageSize = 0x7FFFFFFF;
   EXPECT_TRUE(Decode32(MakeBmp(rle), p));
+  // A declared size shorter than the data ends it there, before the end.
+  rle.ImageSize = 6;
+  EXPECT_FALSE(Decode32(MakeBmp(rle), p));
+  rle.ImageSize = 8;
+  EXPECT_TRUE(Decode32(MakeBmp(rle), p));
 }
 
 TEST(BmpFileTest, WritesTheHeaderTable) {
