@@ -1,6 +1,8 @@
 // The fitting of the game device picture.
 #include "app/resources/picture_fit.h"
 
+#include <algorithm>
+
 #include "app/resources/logical_scale.h"
 #include "core/lists/int_math.h"
 
@@ -8,7 +10,9 @@ TPictureFit FitPicture(int32_t logicalWidth, int32_t logicalHeight, int32_t glyp
                        int32_t pictureHeight) {
   if (pictureWidth <= 0 || pictureHeight <= 0) return {};
   TPictureFit fit;
-  fit.H = IntMax(0, logicalHeight - IntMax(glyphHeight + 50, 64));
+  // The glyph height comes from the font file: summed in 64 bits.
+  const int64_t reserved = std::max<int64_t>(int64_t{glyphHeight} + 50, 64);
+  fit.H = static_cast<int32_t>(std::max<int64_t>(0, logicalHeight - reserved));
   fit.W = MulDiv(fit.H, pictureWidth, pictureHeight);
   if (fit.W > logicalWidth || fit.W < 0) {
     fit.W = IntMax(0, logicalWidth);

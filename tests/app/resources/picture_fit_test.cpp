@@ -19,6 +19,10 @@ TEST(PictureFitTest, FitsBelowTheButtonRow) {
       {640, 480, 10, 0, 300, {0, 0, 0, 0}},
       {640, 480, 10, 400, -1, {0, 0, 0, 0}},
       {640, 480, 1000, 400, 300, {320, 480, 0, 0}},
+      // Whatever a font file says, the reserve is at least 64 and never wraps.
+      {640, 480, 2147483647, 400, 300, {320, 480, 0, 0}},
+      {640, 480, 2147483600, 400, 300, {320, 480, 0, 0}},
+      {640, 480, -2147483647 - 1, 400, 300, {42, 64, 555, 416}},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(FitPicture(c.logicalWidth, c.logicalHeight, c.glyph, c.pictureWidth, c.pictureHeight), c.expected)
