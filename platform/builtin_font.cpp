@@ -1,5 +1,5 @@
 // Glyphs of the built-in font: 5 x 7 patterns, one byte per row, bit 4 the
-// leftmost pixel, placed in an 6 x 11 cell two rows below its top.
+// leftmost pixel, placed in a 6 x 11 cell two rows below its top.
 #include "platform/builtin_font.h"
 
 #include <array>

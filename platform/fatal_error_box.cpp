@@ -1,9 +1,9 @@
 // The fatal-error message box.
 #include "platform/fatal_error_box.h"
 
-#include <SDL.h>
-
 #include <string>
+
+#include <SDL.h>
 
 #include "core/errors/fatal_error.h"
 #include "core/lists/utf8.h"

@@ -133,7 +133,8 @@ class TPlatform {
   virtual void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
   virtual TRect Bounds() = 0;
   virtual TSize ClientSize() = 0;
-  // The frame's thickness on each side (all 0 without a frame).
+  // The frame's thickness on each side: all 0 without a frame, and until a
+  // window manager has framed the shown window.
   virtual TRect FrameExtents() = 0;
   virtual void ShowWindow() = 0;
   // Full screen as the program understands it: a borderless window at

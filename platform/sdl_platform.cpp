@@ -2,10 +2,10 @@
 // message box only: the loop, the timers and the key state are ours.
 #include "platform/sdl_platform.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <SDL.h>
 
 #include "core/lists/utf8.h"
 #include "core/system/time_source.h"
@@ -55,7 +55,6 @@ struct TSdlPlatform::TImpl {
   // The client rectangle last asked for: a window manager may drop geometry
   // set before the window is mapped, so it is set again once it is shown.
   SDL_Rect wantedClient{0, 0, 640, 480};
-  bool shown = false;
   TPoint lastMouse{};
 
   // Translates one SDL event; false for events of no interest.
@@ -215,7 +214,6 @@ TRect TSdlPlatform::FrameExtents() {
 void TSdlPlatform::ShowWindow() {
   SDL_ShowWindow(impl_->window.get());
   SDL_RaiseWindow(impl_->window.get());
-  impl_->shown = true;
   SDL_PumpEvents();
   impl_->ApplyGeometry();
 }

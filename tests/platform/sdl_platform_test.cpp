@@ -99,6 +99,8 @@ TEST(SdlPlatform, OpensAWindowShowsAFrameAndReadsItBack) {
   platform->Run();
   platform->SetListener(nullptr);
   EXPECT_EQ(presenter.ticks, 30);
+  // Showing the window asks for its contents.
+  EXPECT_GE(presenter.exposures, 1);
 
   EXPECT_EQ(platform->ClientSize(), (TSize{320, 240}));
   EXPECT_EQ(platform->FrameExtents(), TRect{});
