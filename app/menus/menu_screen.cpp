@@ -28,7 +28,9 @@ TRect TMenuHost::ScaleRect(const TRect& r) const {
 
 // ---------------------------------------------------------------- screens
 
-TMenuScreen::TMenuScreen(TMenuHost& manager) : manager_(manager) { manager_.AddScreen(*this); }
+TMenuScreen::TMenuScreen(TMenuHost& manager) : manager_(manager) {
+  manager_.AddScreen(*this);
+}
 
 TMenuScreen::~TMenuScreen() {
   manager_.RemoveScreen(*this);
@@ -146,8 +148,8 @@ void TMenuScreen::MoveFocus(bool forward) {
       if (next == nullptr || t < next->TabIndex()) next = item;
     }
   }
-  TMenuWidget* target = forward ? (next != nullptr ? next : lowest)
-                                : (previous != nullptr ? previous : highest);
+  TMenuWidget* target =
+      forward ? (next != nullptr ? next : lowest) : (previous != nullptr ? previous : highest);
   if (target != nullptr) SetFocus(target);
 }
 
@@ -157,8 +159,9 @@ TMenuWidget* TMenuScreen::GetItem(int32_t index) const {
 }
 
 void TMenuScreen::FreeItem(TMenuWidget& item) {
-  auto it = std::find_if(owned_.begin(), owned_.end(),
-                         [&item](const std::unique_ptr<TMenuWidget>& p) { return p.get() == &item; });
+  auto it =
+      std::find_if(owned_.begin(), owned_.end(),
+                   [&item](const std::unique_ptr<TMenuWidget>& p) { return p.get() == &item; });
   if (it == owned_.end()) return;
   std::unique_ptr<TMenuWidget> doomed = std::move(*it);
   owned_.erase(it);
@@ -182,7 +185,9 @@ TMenuWidget::TMenuWidget(TMenuScreen& owner, int32_t x, int32_t y, int32_t width
   tabIndex_ = owner_.AppendItem(*this);
 }
 
-TMenuWidget::~TMenuWidget() { owner_.RemoveItem(*this); }
+TMenuWidget::~TMenuWidget() {
+  owner_.RemoveItem(*this);
+}
 
 void TMenuWidget::SetLeft(int32_t v) {
   if (v == left_) return;
@@ -220,7 +225,9 @@ void TMenuWidget::FocusEnter() {
   Manager().FocusSoundHook();
 }
 
-void TMenuWidget::FocusExit() { dirty_ = true; }
+void TMenuWidget::FocusExit() {
+  dirty_ = true;
+}
 
 void TMenuWidget::KeyDown(TKeyCode& /*key*/, TShiftState /*shift*/) {}
 void TMenuWidget::KeyUp(TKeyCode& /*key*/, TShiftState /*shift*/) {}
@@ -278,4 +285,6 @@ TRect TMenuWidget::ScaledRect() const {
                     int64_t{top_} + height_);
 }
 
-bool TMenuWidget::HitTest(int32_t x, int32_t y) const { return PointInRect(ScaledRect(), x, y); }
+bool TMenuWidget::HitTest(int32_t x, int32_t y) const {
+  return PointInRect(ScaledRect(), x, y);
+}

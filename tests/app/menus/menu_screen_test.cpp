@@ -47,7 +47,7 @@ TEST_F(MenuScreenTest, TabWalksVisibleTabStopsInCreationOrderAndWraps) {
     TShiftState shift;
     const char* focused;
   } const steps[] = {
-      {kNoShift, "A"},  {kNoShift, "C"},   {kNoShift, "E"},   {kNoShift, "A"},
+      {kNoShift, "A"},   {kNoShift, "C"},   {kNoShift, "E"},   {kNoShift, "A"},
       {kShiftOnly, "E"}, {kShiftOnly, "C"}, {kShiftOnly, "A"}, {kShiftOnly, "E"},
   };
   for (const auto& step : steps) {
@@ -150,8 +150,8 @@ TEST_P(MenuHitTest, PointsOnTheRightOrBottomEdgeAreOutside) {
     int32_t x, y;
     bool inside;
   } const points[] = {
-      {r.Left, r.Top, true},        {r.Right - 1, r.Bottom - 1, true}, {r.Right, r.Top, false},
-      {r.Left, r.Bottom, false},    {r.Left - 1, r.Top, false},        {r.Left, r.Top - 1, false},
+      {r.Left, r.Top, true},     {r.Right - 1, r.Bottom - 1, true}, {r.Right, r.Top, false},
+      {r.Left, r.Bottom, false}, {r.Left - 1, r.Top, false},        {r.Left, r.Top - 1, false},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.y);
@@ -165,13 +165,12 @@ TEST_P(MenuHitTest, PointsOnTheRightOrBottomEdgeAreOutside) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowSizes, MenuHitTest,
-    testing::Values(TWindowSize{640, 480, {100, 50, 228, 114}},
-                    // Wider than 4:3: the height sets the factor, 1.5.
-                    TWindowSize{1280, 720, {150, 75, 342, 171}},
-                    // Taller: the width sets it, 1.25, edges truncated.
-                    TWindowSize{800, 800, {125, 62, 285, 142}}));
+INSTANTIATE_TEST_SUITE_P(WindowSizes, MenuHitTest,
+                         testing::Values(TWindowSize{640, 480, {100, 50, 228, 114}},
+                                         // Wider than 4:3: the height sets the factor, 1.5.
+                                         TWindowSize{1280, 720, {150, 75, 342, 171}},
+                                         // Taller: the width sets it, 1.25, edges truncated.
+                                         TWindowSize{800, 800, {125, 62, 285, 142}}));
 
 TEST_F(MenuScreenTest, PointerFocusesTheFirstVisibleItemUnderIt) {
   TRecordingItem& a = Add("A", 0, 0, 100, 100);
@@ -203,8 +202,8 @@ TEST_F(MenuScreenTest, PressReachesEveryItemAndClicksTheOnesUnderThePointer) {
   Add("C", 60, 60, 10, 10);
   Add("D", 300, 300, 10, 10);
   screen.MouseDown(TMouseButton::Left, TShiftState{TShift::Left}, 65, 65);
-  EXPECT_EQ(log, (std::vector<std::string>{"A:MouseDown", "A:Click", "B:MouseDown",
-                                           "C:MouseDown", "C:Click", "D:MouseDown"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A:MouseDown", "A:Click", "B:MouseDown", "C:MouseDown",
+                                           "C:Click", "D:MouseDown"}));
 }
 
 TEST_F(MenuScreenTest, AnyButtonClicksAndOnlyALeftDoublePressDoubleClicks) {
@@ -320,9 +319,8 @@ TEST_F(MenuScreenTest, UpdateAddsEachDirtyItemsScaledRectangleOnce) {
   TRecordingItem& b = Add("B", 176, 416, 128, 64);
   Add("C", 336, 416, 128, 64);
   screen.Update();  // new items are dirty
-  EXPECT_EQ(host.DirtyRects, (std::vector<TRect>{{24, 624, 216, 720},
-                                                 {264, 624, 456, 720},
-                                                 {504, 624, 696, 720}}));
+  EXPECT_EQ(host.DirtyRects,
+            (std::vector<TRect>{{24, 624, 216, 720}, {264, 624, 456, 720}, {504, 624, 696, 720}}));
   host.DirtyRects.clear();
   screen.Update();
   EXPECT_TRUE(host.DirtyRects.empty());

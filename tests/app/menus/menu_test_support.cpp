@@ -18,9 +18,13 @@ void TFakeHost::AddDirtyRect(const TRect& rect) {
   DirtyRects.push_back(r);
 }
 
-void TFakeHost::InvalidateAll() { DirtyRects = {TRect{0, 0, width_, height_}}; }
+void TFakeHost::InvalidateAll() {
+  DirtyRects = {TRect{0, 0, width_, height_}};
+}
 
-void TRecordingItem::Draw(TScreenPainter& /*painter*/) { Log("Draw"); }
+void TRecordingItem::Draw(TScreenPainter& /*painter*/) {
+  Log("Draw");
+}
 
 void TRecordingItem::KeyDown(platform::TKeyCode& key, platform::TShiftState /*shift*/) {
   Log("KeyDown " + std::to_string(key));

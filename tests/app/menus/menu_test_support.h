@@ -117,7 +117,9 @@ struct TPaintFixture {
   // The pixels of row y from x to x + count - 1.
   std::vector<uint32_t> Run(int32_t x, int32_t y, int32_t count) const;
   // What a glyph column of a font picture holds at glyph row 0.
-  static uint32_t Glyph(uint32_t base, int32_t column) { return base | static_cast<uint32_t>(column); }
+  static uint32_t Glyph(uint32_t base, int32_t column) {
+    return base | static_cast<uint32_t>(column);
+  }
 
   TFakeHost Host{64, 48};
   TSpriteBitmap BackBuffer;

@@ -16,8 +16,12 @@ namespace {
 
 constexpr uint32_t kBg = TPaintFixture::kBackground;
 
-uint32_t Font0(int32_t column) { return TPaintFixture::Glyph(TPaintFixture::kFont0Base, column); }
-uint32_t Font1(int32_t column) { return TPaintFixture::Glyph(TPaintFixture::kFont1Base, column); }
+uint32_t Font0(int32_t column) {
+  return TPaintFixture::Glyph(TPaintFixture::kFont0Base, column);
+}
+uint32_t Font1(int32_t column) {
+  return TPaintFixture::Glyph(TPaintFixture::kFont1Base, column);
+}
 
 class OptionRowTest : public testing::Test {
  protected:
@@ -74,8 +78,8 @@ TEST_F(OptionRowTest, LeftStepsBackRightAndSpaceForwardOtherKeysNothing) {
     const int32_t sounds = paint.Host.ClickSounds;
     TKeyCode key = c.key;
     screen.KeyDown(key, TShiftState{});
-    EXPECT_EQ(steps, c.step != nullptr ? std::vector<std::string>{c.step}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(steps,
+              c.step != nullptr ? std::vector<std::string>{c.step} : std::vector<std::string>{});
     EXPECT_EQ(paint.Host.ClickSounds - sounds, c.step != nullptr ? 1 : 0);
     EXPECT_EQ(key, c.key);  // the key is not used up
   }
@@ -108,17 +112,16 @@ TEST_F(OptionRowTest, CaptionEndsAtTheValueColumnAndTheValueStartsThere) {
   // Column 5: "AB" (2 + 3) fills 10..14, the value "C" 15..16.
   row.SetTexts(5, u"AB", u"C");
   row.Draw(*paint.Painter);
-  EXPECT_EQ(paint.Run(9, 5, 9), (std::vector<uint32_t>{kBg, Font0(0), Font0(1), Font0(2),
-                                                        Font0(3), Font0(4), Font0(5), Font0(6),
-                                                        kBg}));
+  EXPECT_EQ(paint.Run(9, 5, 9), (std::vector<uint32_t>{kBg, Font0(0), Font0(1), Font0(2), Font0(3),
+                                                       Font0(4), Font0(5), Font0(6), kBg}));
 }
 
 TEST_F(OptionRowTest, ALongCaptionIsShortenedToTheColumn) {
   // "ABA" is 7 wide; "A" and the ellipsis (2 + 2) fit in 5, right-aligned.
   row.SetTexts(5, u"ABA", u"A");
   row.Draw(*paint.Painter);
-  EXPECT_EQ(paint.Run(10, 5, 7), (std::vector<uint32_t>{kBg, Font0(0), Font0(1), Font0(8),
-                                                          Font0(9), Font0(0), Font0(1)}));
+  EXPECT_EQ(paint.Run(10, 5, 7), (std::vector<uint32_t>{kBg, Font0(0), Font0(1), Font0(8), Font0(9),
+                                                        Font0(0), Font0(1)}));
 }
 
 TEST_F(OptionRowTest, TheFocusedRowUsesTheHighlightFont) {
@@ -163,8 +166,10 @@ TEST(OptionRowScreen, ValuesWrapBothWaysAndEachChangeRepaintsTheRow) {
   const struct {
     TKeyCode key;
     const char16_t* shown;
-  } steps[] = {{platform::kKeyLeft, u"C"},  {platform::kKeyLeft, u"B"},
-               {platform::kKeyRight, u"C"}, {platform::kKeyRight, u"A"},
+  } steps[] = {{platform::kKeyLeft, u"C"},
+               {platform::kKeyLeft, u"B"},
+               {platform::kKeyRight, u"C"},
+               {platform::kKeyRight, u"A"},
                {platform::kKeySpace, u"B"}};
   for (const auto& step : steps) {
     host.DirtyRects.clear();
