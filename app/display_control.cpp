@@ -53,9 +53,11 @@ void TDisplayModeList::AddDisplayMode(int32_t width, int32_t height, int32_t bit
   modes_.push_back(TDisplayMode{width, height, bitsPerPixel, DisplayModeCount()});
 }
 
-int32_t TDisplayModeList::FindDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) const {
+int32_t TDisplayModeList::FindDisplayMode(int32_t width, int32_t height,
+                                          int32_t bitsPerPixel) const {
   for (const TDisplayMode& mode : modes_) {
-    if (mode.Width == width && mode.Height == height && mode.BitsPerPixel == bitsPerPixel) return mode.Index;
+    if (mode.Width == width && mode.Height == height && mode.BitsPerPixel == bitsPerPixel)
+      return mode.Index;
   }
   return -1;
 }
@@ -68,8 +70,7 @@ TDisplayMode TDisplayModeList::GetMode(int32_t index) const {
 // --------------------------------------------------------------- control
 
 TDisplayControl::TDisplayControl(platform::TPlatform& platform)
-    : platform_(platform),
-      modes_(platform.ScreenSize().Width, platform.ScreenSize().Height) {}
+    : platform_(platform), modes_(platform.ScreenSize().Width, platform.ScreenSize().Height) {}
 
 void TDisplayControl::EnterDisplay() {
   if (entering_) return;
@@ -170,12 +171,14 @@ void TDisplayControl::DrawProgressBar() {
   platform_.ProcessPendingEvents();
 }
 
-void TDisplayControl::Paint() { Call(OnPaint); }
+void TDisplayControl::Paint() {
+  Call(OnPaint);
+}
 
 void TDisplayControl::CopyToWindow(std::span<const TRect> rects) {
   if (rects.empty()) return;
-  const platform::TPixelView view{backBuffer_.Height() > 0 ? backBuffer_.Row(0) : nullptr, backBuffer_.Width(),
-                                  backBuffer_.Height(), backBuffer_.Width()};
+  const platform::TPixelView view{backBuffer_.Height() > 0 ? backBuffer_.Row(0) : nullptr,
+                                  backBuffer_.Width(), backBuffer_.Height(), backBuffer_.Width()};
   platform_.Present(view, rects);
 }
 

@@ -16,9 +16,13 @@ std::unique_ptr<TAppMenuManager> MenuManager;
 
 namespace {
 
-bool SoundInMenu() { return Settings != nullptr && Settings->SoundInMenu; }
+bool SoundInMenu() {
+  return Settings != nullptr && Settings->SoundInMenu;
+}
 
-bool ShowFramesPerSecond() { return Settings != nullptr && Settings->ShowFramePerSecond; }
+bool ShowFramesPerSecond() {
+  return Settings != nullptr && Settings->ShowFramePerSecond;
+}
 
 std::u16string DecimalText(int32_t value) {
   const std::string digits = std::to_string(value);
@@ -39,7 +43,9 @@ void DrawFramesPerSecond(TSpriteBitmap& target, std::u16string_view text) {
 
 // ------------------------------------------------------------ TMenuManager
 
-void TMenuManager::AddScreen(TMenuScreen& screen) { screens_.push_back(&screen); }
+void TMenuManager::AddScreen(TMenuScreen& screen) {
+  screens_.push_back(&screen);
+}
 
 void TMenuManager::RemoveScreen(TMenuScreen& screen) {
   const auto it = std::find(screens_.begin(), screens_.end(), &screen);
@@ -70,12 +76,14 @@ void TMenuManager::RouteKeyUp(platform::TKeyCode key, platform::TShiftState shif
 
 // The screen may switch screens: the follow-up move goes to whichever
 // screen is current afterwards.
-void TMenuManager::RouteMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {
+void TMenuManager::RouteMouseDown(platform::TMouseButton button, platform::TShiftState shift,
+                                  int32_t x, int32_t y) {
   if (TMenuScreen* screen = CurrentScreen()) screen->MouseDown(button, shift, x, y);
   RouteMouseMove(platform::TShiftState{}, x, y);
 }
 
-void TMenuManager::RouteMouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {
+void TMenuManager::RouteMouseUp(platform::TMouseButton button, platform::TShiftState shift,
+                                int32_t x, int32_t y) {
   if (TMenuScreen* screen = CurrentScreen()) screen->MouseUp(button, shift, x, y);
   RouteMouseMove(platform::TShiftState{}, x, y);
 }
@@ -89,13 +97,21 @@ void TMenuManager::RouteMouseWheel(int32_t wheelDelta) {
   if (TMenuScreen* screen = CurrentScreen()) screen->MouseWheel(wheelDelta);
 }
 
-int32_t TMenuManager::BackBufferWidth() const { return Display != nullptr ? Display->BackBufferWidth() : 0; }
+int32_t TMenuManager::BackBufferWidth() const {
+  return Display != nullptr ? Display->BackBufferWidth() : 0;
+}
 
-int32_t TMenuManager::BackBufferHeight() const { return Display != nullptr ? Display->BackBufferHeight() : 0; }
+int32_t TMenuManager::BackBufferHeight() const {
+  return Display != nullptr ? Display->BackBufferHeight() : 0;
+}
 
-TLogicalScale TMenuManager::Scale() const { return TLogicalScale(BackBufferWidth(), BackBufferHeight()); }
+TLogicalScale TMenuManager::Scale() const {
+  return TLogicalScale(BackBufferWidth(), BackBufferHeight());
+}
 
-TFontMetrics TMenuManager::Metrics() const { return TFontMetrics(FontInfo, Scale()); }
+TFontMetrics TMenuManager::Metrics() const {
+  return TFontMetrics(FontInfo, Scale());
+}
 
 void TMenuManager::AddDirtyRect(const TRect& rect) {
   const int32_t w = BackBufferWidth();
@@ -112,11 +128,13 @@ void TMenuManager::InvalidateAll() {
 }
 
 bool TMenuManager::RectsOverlap(const TRect& a, const TRect& b) {
-  return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+  return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+         std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
 bool TMenuManager::IntersectsDirty(const TRect& r) const {
-  return std::any_of(dirtyRects_.begin(), dirtyRects_.end(), [&r](const TRect& d) { return RectsOverlap(r, d); });
+  return std::any_of(dirtyRects_.begin(), dirtyRects_.end(),
+                     [&r](const TRect& d) { return RectsOverlap(r, d); });
 }
 
 bool TMenuManager::SpriteMeetsDirty(int32_t x, int32_t y, const TSprite& sprite) const {
@@ -156,7 +174,8 @@ platform::TPoint TMenuManager::PointerPosition() const {
 
 TAppMenuManager::TAppMenuManager(const TScreenFactory& makeScreen) {
   for (int id = 0; id < kScreenCount; ++id) {
-    if (makeScreen) screens_[static_cast<size_t>(id)] = makeScreen(*this, static_cast<TScreenId>(id));
+    if (makeScreen)
+      screens_[static_cast<size_t>(id)] = makeScreen(*this, static_cast<TScreenId>(id));
   }
 }
 
@@ -201,10 +220,11 @@ void TAppMenuManager::DrawFrame() {
   std::u16string fpsText;
   if (showFps) {
     fpsText = DecimalText(FramesPerSecond);
-    AddDirtyRect(MakeRect(0, 0, 2 * platform::BuiltinTextWidth(fpsText), platform::BuiltinTextHeight()));
+    AddDirtyRect(
+        MakeRect(0, 0, 2 * platform::BuiltinTextWidth(fpsText), platform::BuiltinTextHeight()));
   }
-  TScreenPainter painter(backBuffer, DirtyRects(), Layer(MenuLayer), Layer(BackgroundLayer), Layer(SegmentLayer),
-                         FontInfo);
+  TScreenPainter painter(backBuffer, DirtyRects(), Layer(MenuLayer), Layer(BackgroundLayer),
+                         Layer(SegmentLayer), FontInfo);
   if (TMenuScreen* screen = CurrentScreen()) {
     screen->Update();
     // Update may switch screens; the one current now paints.
@@ -223,7 +243,9 @@ void TAppMenuManager::DrawCursor() {
   DrawSprite(*cursor, Display->BackBuffer(), CursorX, CursorY);
 }
 
-TSprite& TAppMenuManager::NewMenuSprite() { return MenuLayer->Sprites.AddSprite(); }
+TSprite& TAppMenuManager::NewMenuSprite() {
+  return MenuLayer->Sprites.AddSprite();
+}
 
 void TAppMenuManager::ClearMenuSprites() {
   if (MenuLayer != nullptr) MenuLayer->Sprites.ClearSprites();

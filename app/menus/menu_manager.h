@@ -52,8 +52,10 @@ class TMenuManager : public TMenuHost {
   // place, and every move takes the software cursor along.
   void RouteKeyDown(platform::TKeyCode key, platform::TShiftState shift);
   void RouteKeyUp(platform::TKeyCode key, platform::TShiftState shift);
-  void RouteMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);
-  void RouteMouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);
+  void RouteMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x,
+                      int32_t y);
+  void RouteMouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x,
+                    int32_t y);
   void RouteMouseMove(platform::TShiftState shift, int32_t x, int32_t y);
   void RouteMouseWheel(int32_t wheelDelta);
 
@@ -100,7 +102,8 @@ class TAppMenuManager final : public TMenuManager {
  public:
   // Makes the screen of one id; null leaves the id without a screen (input
   // for it goes nowhere, its frames draw only the cursor).
-  using TScreenFactory = std::function<std::unique_ptr<TMenuScreen>(TAppMenuManager& manager, TScreenId id)>;
+  using TScreenFactory =
+      std::function<std::unique_ptr<TMenuScreen>(TAppMenuManager& manager, TScreenId id)>;
 
   // Makes the fourteen screens in id order. The title screen is current,
   // but it is not shown: the first display entry marks everything dirty.
@@ -144,7 +147,9 @@ class TAppMenuManager final : public TMenuManager {
   void QuitApplication() override;
 
  private:
-  const TSpriteLayer& Layer(const TSpriteLayer* layer) const { return layer != nullptr ? *layer : emptyLayer_; }
+  const TSpriteLayer& Layer(const TSpriteLayer* layer) const {
+    return layer != nullptr ? *layer : emptyLayer_;
+  }
 
   TScreenId currentScreenId_ = TScreenId::Title;
   std::array<std::unique_ptr<TMenuScreen>, kScreenCount> screens_;

@@ -61,7 +61,8 @@ TEST(DisplayControlTest, EnterFindsTheControlSizeAmongTheModesOrKeepsTheMode) {
   display.SetScreenSize(1000, 700);
   display.EnterDisplay();
   EXPECT_EQ(display.Modes().CurrentMode, (TDisplayMode{800, 600, 32, 1}));
-  EXPECT_EQ(order, (std::vector<std::string>{"before", "load", "after", "leave", "before", "load", "after"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"before", "load", "after", "leave", "before", "load",
+                                             "after"}));
 }
 
 TEST(DisplayControlTest, AnEntryInsideAnEntryDoesNothing) {
@@ -149,7 +150,8 @@ TEST(DisplayControlTest, WindowModeCentresTheFramedWindowOnTheWorkArea) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    TFrameHarness h(THarnessOptions{{1366, 768}, c.WorkArea, {1, 20, 1, 1}, false, c.Width, c.Height});
+    TFrameHarness h(
+        THarnessOptions{{1366, 768}, c.WorkArea, {1, 20, 1, 1}, false, c.Width, c.Height});
     EXPECT_EQ(h.platform.Bounds(), c.ExpectBounds);
     EXPECT_EQ(h.platform.BorderStyle(), TBorderStyle::Single);
     EXPECT_EQ(h.platform.ClientSize(), (platform::TSize{c.Width, c.Height}));
@@ -262,8 +264,9 @@ TEST(DisplayControlTest, EnteringDropsKeyAndMouseEventsAndTicks) {
 
 TEST(DisplayControlTest, AltEnterLeavesFlipsAndEntersAgain) {
   TFrameHarness h;
-  // The second entry starts from a key event, outside the frame loop: ticks
-  // that fall due while it loads draw nothing and enter nothing.
+  // The second entry starts from a key event between two ticks, outside the
+  // frame loop: ticks that fall due while it loads draw nothing and enter
+  // nothing.
   int pass = 0;
   int paintsDuringLoad = -1;
   h.LoadPictures = [&] {
@@ -274,16 +277,17 @@ TEST(DisplayControlTest, AltEnterLeavesFlipsAndEntersAgain) {
     h.display->DrawProgressBar();
     paintsDuringLoad = h.Screen(TScreenId::Title).Paints - before;
   };
-  h.platform.ScheduleKey(100, platform::kKeyCtrl, true);
-  h.platform.ScheduleKey(100, platform::kKeyLeftAlt, true);
-  h.platform.ScheduleKey(100, platform::kKeyEnter, true);
-  h.platform.ScheduleKey(100, platform::kKeyEnter, false);
-  h.platform.ScheduleKey(100, platform::kKeyLeftAlt, false);
-  h.platform.ScheduleKey(100, platform::kKeyCtrl, false);
+  h.platform.ScheduleKey(105, platform::kKeyCtrl, true);
+  h.platform.ScheduleKey(105, platform::kKeyLeftAlt, true);
+  h.platform.ScheduleKey(105, platform::kKeyEnter, true);
+  h.platform.ScheduleKey(105, platform::kKeyEnter, false);
+  h.platform.ScheduleKey(105, platform::kKeyLeftAlt, false);
+  h.platform.ScheduleKey(105, platform::kKeyCtrl, false);
   h.platform.RunUntil(150);
 
-  EXPECT_EQ(h.Events, (std::vector<std::string>{"BeforeEnter", "LoadPictures", "AfterEnter", "Leave", "BeforeEnter",
-                                                "LoadPictures", "AfterEnter"}));
+  EXPECT_EQ(h.Events,
+            (std::vector<std::string>{"BeforeEnter", "LoadPictures", "AfterEnter", "Leave",
+                                      "BeforeEnter", "LoadPictures", "AfterEnter"}));
   EXPECT_TRUE(Settings->Fullscreen);
   EXPECT_EQ(Settings->ScreenWidth, 1366);
   EXPECT_EQ(h.platform.BorderStyle(), TBorderStyle::None);
@@ -296,8 +300,8 @@ TEST(DisplayControlTest, AltEnterLeavesFlipsAndEntersAgain) {
   for (const std::string& e : h.Log) EXPECT_NE(e, "0 KeyDown 13");
 
   // And back: a window of the size the settings now hold.
-  h.platform.ScheduleKey(200, platform::kKeyLeftAlt, true);
-  h.platform.ScheduleKey(200, platform::kKeyEnter, true);
+  h.platform.ScheduleKey(205, platform::kKeyLeftAlt, true);
+  h.platform.ScheduleKey(205, platform::kKeyEnter, true);
   h.platform.RunUntil(250);
   EXPECT_FALSE(Settings->Fullscreen);
   EXPECT_EQ(h.platform.BorderStyle(), TBorderStyle::Single);

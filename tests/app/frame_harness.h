@@ -65,16 +65,19 @@ class TRecordingScreen final : public TMenuPage {
     Log("KeyUp " + std::to_string(key));
     TMenuPage::KeyUp(key, shift);
   }
-  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) override {
+  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x,
+                 int32_t y) override {
     Log("MouseDown " + std::to_string(x) + "," + std::to_string(y));
     TMenuPage::MouseDown(button, shift, x, y);
   }
-  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) override {
+  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x,
+               int32_t y) override {
     Log("MouseUp " + std::to_string(x) + "," + std::to_string(y));
     TMenuPage::MouseUp(button, shift, x, y);
   }
   void MouseMove(platform::TShiftState shift, int32_t x, int32_t y) override {
-    Log("MouseMove " + std::to_string(x) + "," + std::to_string(y) + (shift.Empty() ? "" : " shift"));
+    Log("MouseMove " + std::to_string(x) + "," + std::to_string(y) +
+        (shift.Empty() ? "" : " shift"));
     TMenuPage::MouseMove(shift, x, y);
   }
   void MouseWheel(int32_t delta) override { Log("MouseWheel " + std::to_string(delta)); }
@@ -154,7 +157,9 @@ class TFrameHarness : public platform::TPlatformListener {
     CursorSprite = -1;
   }
 
-  TRecordingScreen& Screen(TScreenId id) const { return static_cast<TRecordingScreen&>(*manager->Screen(id)); }
+  TRecordingScreen& Screen(TScreenId id) const {
+    return static_cast<TRecordingScreen&>(*manager->Screen(id));
+  }
   int Count(const std::string& event) const {
     int n = 0;
     for (const std::string& e : Events) n += e == event ? 1 : 0;
@@ -184,7 +189,10 @@ class TFrameHarness : public platform::TPlatformListener {
   uint32_t WindowPixel(int32_t x, int32_t y) const { return platform.WindowPixels().Pixel(x, y); }
 
   // --- the main window's handlers
-  void Tick() override { timer->FrameTimerTick(); }
+  void Tick() override {
+    ++Ticks;
+    timer->FrameTimerTick();
+  }
   void KeyDown(platform::TKeyCode key, platform::TShiftState shift) override {
     if (shift.Contains(platform::TShift::Alt) && key == platform::kKeyEnter) {
       display->ToggleFullScreen(*Settings);
@@ -192,17 +200,22 @@ class TFrameHarness : public platform::TPlatformListener {
     }
     manager->RouteKeyDown(key, shift);
   }
-  void KeyUp(platform::TKeyCode key, platform::TShiftState shift) override { manager->RouteKeyUp(key, shift); }
-  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) override {
+  void KeyUp(platform::TKeyCode key, platform::TShiftState shift) override {
+    manager->RouteKeyUp(key, shift);
+  }
+  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x,
+                 int32_t y) override {
     if (display->Active()) manager->RouteMouseDown(button, shift, x, y);
   }
-  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) override {
+  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x,
+               int32_t y) override {
     if (display->Active()) manager->RouteMouseUp(button, shift, x, y);
   }
   void MouseMove(platform::TShiftState shift, int32_t x, int32_t y) override {
     if (display->Active()) manager->RouteMouseMove(shift, x, y);
   }
-  void MouseWheel(platform::TShiftState /*shift*/, int32_t delta, int32_t /*x*/, int32_t /*y*/) override {
+  void MouseWheel(platform::TShiftState /*shift*/, int32_t delta, int32_t /*x*/,
+                  int32_t /*y*/) override {
     if (display->Active()) manager->RouteMouseWheel(delta);
   }
   void Expose() override { display->Paint(); }
@@ -217,6 +230,7 @@ class TFrameHarness : public platform::TPlatformListener {
   std::vector<std::string> Log;
   std::vector<std::string> Events;
   std::function<void()> LoadPictures;
+  int Ticks = 0;
 };
 
 }  // namespace frame_test
