@@ -210,7 +210,12 @@ bool DecodeBmpInto(TBaseStream& stream, TPixelBuffer& buffer, TBmpPalette& palet
   const bool topDown = height <= 0;
   if (height < 0) height = -height;
   if (width <= 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
-  if (PixelBufferStride(width, bitCount) * height > kMaxPictureBytes) return false;
+  // Its 32-bit form is checked too, so that a picture the conversion would
+  // refuse is not read first.
+  if (PixelBufferStride(width, bitCount) * height > kMaxPictureBytes ||
+      PixelBufferStride(width, 32) * height > kMaxPictureBytes) {
+    return false;
+  }
   if (!InitPixelBuffer(static_cast<int32_t>(width), static_cast<int32_t>(height),
                        static_cast<int32_t>(bitCount), buffer, topDown)) {
     return false;

@@ -24,7 +24,7 @@ struct TBmpPalette {
 // Decodes a BMP stream from its current position at the file's own depth:
 // 12- and 40-byte headers, no compression, bit fields (masks ignored), RLE8
 // and RLE4. False, with the buffer empty, for anything malformed, truncated,
-// unsupported or beyond the picture limits.
+// unsupported or beyond the picture limits at its own depth or at 32 bits.
 bool DecodeBmp(TBaseStream& stream, TPixelBuffer& buffer, TBmpPalette& palette);
 
 // A new bottom-up 32-bit dest (blue, green, red, fourth byte) from a decoded

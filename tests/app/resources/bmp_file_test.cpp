@@ -301,6 +301,22 @@ TEST(BmpFileTest, RefusesMalformedHeadersWithoutAllocating) {
     TPixelBuffer p;
     EXPECT_FALSE(Decode32(MakeBmp(spec), p)) << c.what;
   }
+  // Complete 1-bit files, 8 MiB at their own depth: one row short of the
+  // limit at 32 bits loads, one row beyond is refused before its pixels
+  // are read.
+  for (const int32_t height : {8192, 8193}) {
+    TBmpSpec spec;
+    spec.Width = 8192;
+    spec.Height = height;
+    spec.BitCount = 1;
+    spec.Palette.assign(8, 0xFF);
+    spec.Pixels.assign(static_cast<size_t>(1024) * static_cast<size_t>(height), 0);
+    TMemoryDataStream stream;
+    FillStream(stream, MakeBmp(spec));
+    TPixelBuffer decoded;
+    TBmpPalette palette;
+    EXPECT_EQ(DecodeBmp(stream, decoded, palette), height == 8192) << height;
+  }
 }
 
 TEST(BmpFileTest, RefusesTruncatedAndUnsupportedFiles) {
