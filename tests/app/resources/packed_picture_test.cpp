@@ -97,6 +97,32 @@ TEST(PackedPictureTest, WriterStoresTheSizeAndNeverLooksPlain) {
   }
 }
 
+TEST(PackedPictureTest, WriterFlipsAStartThatLooksPlain) {
+  // Stored deflate blocks make the packed size predictable: 4 skipped bytes,
+  // the zlib header, one block header, the data and the check sum. Find the
+  // plain sizes whose scrambled size prefix would begin like a BMP or a JPEG.
+  constexpr size_t kOverhead = 4 + 2 + 5 + 4;
+  for (const auto& [first, second] : {std::pair<uint8_t, uint8_t>{'B', 'M'}, std::pair<uint8_t, uint8_t>{0xFF, 0xD8}}) {
+    size_t found = 0;
+    for (size_t size = 1; size < 65536 && found == 0; ++size) {
+      const TBytes key = KeyStream(static_cast<uint32_t>(size + kOverhead), 2);
+      if (((size & 0xFF) ^ key[0]) == first && (((size >> 8) & 0xFF) ^ key[1]) == second) found = size;
+    }
+    ASSERT_NE(found, 0u);
+    const TBytes plain = NoisyBytes(found, 6);
+    const TBytes stored = PackPictureFile(plain, 0);
+    ASSERT_EQ(stored.size(), found + kOverhead);
+    // Only bit 0 of the first byte differs from the plain start.
+    EXPECT_EQ(stored[0], first ^ 1) << found;
+    EXPECT_EQ(stored[1], second) << found;
+    TMemoryDataStream source;
+    FillStream(source, stored);
+    TMemoryDataStream target;
+    ASSERT_TRUE(UnpackPicture(source, target));
+    EXPECT_TRUE(TBytes(target.Data(), target.Data() + target.Size()) == plain) << found;
+  }
+}
+
 TEST(PackedPictureTest, InflateStopsRightAfterTheCompressedData) {
   const TBytes plain = NoisyBytes(200000, 4);
   TBytes data = {9, 9, 9};
