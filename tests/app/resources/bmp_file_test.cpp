@@ -197,6 +197,21 @@ TEST(BmpFileTest, TopDownPicturesComeOutTheRightWayUp) {
   spec.Palette.clear();
   ASSERT_TRUE(Decode32(MakeBmp(spec), p));
   EXPECT_EQ(PixelAt(p, 2, 0), 0x0C0B0A09u);
+  // A palette entry is the whole pixel, its fourth byte included; 24 bits
+  // get a zero fourth byte.
+  spec.BitCount = 8;
+  spec.ColourCount = 2;
+  spec.Palette = {1, 2, 3, 4, 5, 6, 7, 8};
+  spec.Pixels = {1, 0, 1, 0};
+  ASSERT_TRUE(Decode32(MakeBmp(spec), p));
+  EXPECT_EQ(PixelAt(p, 0, 0), 0x08070605u);
+  EXPECT_EQ(PixelAt(p, 1, 0), 0x04030201u);
+  spec.BitCount = 24;
+  spec.ColourCount = 0;
+  spec.Palette.clear();
+  spec.Pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
+  ASSERT_TRUE(Decode32(MakeBmp(spec), p));
+  EXPECT_EQ(PixelAt(p, 2, 0), 0x00090807u);
 }
 
 TEST(BmpFileTest, Rle8Runs) {
