@@ -315,6 +315,25 @@ TEST_F(MenuRoutingTest, KeysGoToTheCurrentScreenAndItsFocusedItem) {
   EXPECT_NE(std::find(h.Log.begin(), h.Log.end(), "8 KeyDown 27"), h.Log.end());
 }
 
+// A dirty item becomes its scaled rectangle in the frame's Update, and the
+// next frame repaints and copies exactly that.
+TEST_F(MenuRoutingTest, ADirtyItemIsCopiedAtItsScaledRectangle) {
+  h.platform.RunUntil(10);
+  EXPECT_EQ(h.WindowPixel(250, 220), 0x00FF00u);
+  EXPECT_FALSE(item->Dirty());
+  std::vector<TRect> collected;
+  h.Screen(TScreenId::Title).OnPaint = [&](TScreenPainter&) {
+    collected = h.manager->DirtyRects();
+  };
+  item->Colour = 0x0000FF;  // red
+  item->MarkDirty();
+  h.platform.RunUntil(20);
+  EXPECT_EQ(collected, std::vector<TRect>{MakeRect(200, 200, 300, 240)});
+  EXPECT_EQ(h.WindowPixel(200, 200), 0xFF0000u);
+  EXPECT_EQ(h.WindowPixel(299, 239), 0xFF0000u);
+  EXPECT_EQ(h.WindowPixel(300, 239), 0u);
+}
+
 TEST(MenuManagerTest, AnIdWithoutAScreenTakesInputAndFramesSafely) {
   platform::TTestPlatform platform;
   TDisplayControl display(platform);
