@@ -1,0 +1,191 @@
+// The exit screen's layout, help text and keys.
+#include "app/menus/exit_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/resources/base_pictures.h"
+#include "app/resources/language_strings.h"
+#include "app/resources/screen_drawing.h"
+#include "app/resources/text_wrapping.h"
+#include "core/lists/integer_text.h"
+
+using platform::TKeyCode;
+using platform::TShift;
+using platform::TShiftState;
+
+namespace {
+
+// More help keys than this are never looked at.
+constexpr int32_t kMaxHelpKeys = 40;
+
+}  // namespace
+
+TExitScreen::TExitScreen(TMenuHost& manager) : TMenuPage(manager) {
+  yesButton_ = &CreateItem<TBitmapButton>(96, 416, 128, 64, ButtonYes0Sprite, ButtonYes1Sprite,
+                                          [this](TMenuWidget&) {
+                                            Manager().ClickSoundHook();
+                                            Manager().QuitApplication();
+                                          });
+  creditsButton_ = &CreateItem<TBitmapButton>(256, 416, 128, 64, ButtonCredits0Sprite,
+                                              ButtonCredits1Sprite, [this](TMenuWidget&) {
+                                                Manager().ClickSoundHook();
+                                                Manager().ShowScreen(TScreenId::Credits);
+                                              });
+  noButton_ = &CreateItem<TBitmapButton>(416, 416, 128, 64, ButtonNo0Sprite, ButtonNo1Sprite,
+                                         [this](TMenuWidget&) {
+                                           Manager().ClickSoundHook();
+                                           Manager().ShowMenu();
+                                         });
+  scrollUpArrow_ =
+      &CreateItem<TBitmapButton>(128, 400, 128, 16, Up0Sprite, Up1Sprite, [this](TMenuWidget&) {
+        Manager().ClickSoundHook();
+        ScrollBy(-1);
+      });
+  scrollDownArrow_ = &CreateItem<TBitmapButton>(384, 400, 128, 16, Down0Sprite, Down1Sprite,
+                                                [this](TMenuWidget&) {
+                                                  Manager().ClickSoundHook();
+                                                  ScrollBy(1);
+                                                });
+  scrollUpArrow_->SetTabStop(false);
+  scrollDownArrow_->SetTabStop(false);
+}
+
+void TExitScreen::Show() {
+  TMenuPage::Show();
+  firstLine_ = 0;
+  lines_.Clear();
+  for (int32_t n = 1; n <= kMaxHelpKeys; ++n) {
+    const std::u16string key = u"SNeedForHelp" + IntToUtf16Str(n);
+    std::u16string text = GetString(key);
+    if (text == key) text.clear();
+    if (text.empty()) break;
+    lines_.Add(text);
+  }
+  // Each key's text becomes a paragraph of its own.
+  const std::u16string text = lines_.GetText();
+  lines_.Clear();
+  TMenuHost& host = Manager();
+  textWidth_ = host.LogicalWidth() - 140;
+  WrapTextToWidth(text, host.ScaleLogicalX(textWidth_), host.Metrics(), lines_);
+
+  const int32_t lh = host.LogicalHeight();
+  const int32_t gh = std::max<int32_t>(1, host.Metrics().Font().Header.GlyphHeight);
+  visibleLines_ = (lh - 128) / gh;
+  fitsOnePage_ = lines_.Count() <= visibleLines_;
+  if (!fitsOnePage_) visibleLines_ = (lh - 144 - gh) / gh;
+}
+
+void TExitScreen::Paint(TScreenPainter& painter) {
+  TMenuHost& host = Manager();
+  const int32_t lw = host.LogicalWidth();
+  const int32_t lh = host.LogicalHeight();
+  yesButton_->SetLeft((lw - 128) / 2 - 160);
+  yesButton_->SetTop(lh - 64);
+  creditsButton_->SetLeft((lw - 128) / 2);
+  creditsButton_->SetTop(lh - 64);
+  noButton_->SetLeft((lw - 128) / 2 + 160);
+  noButton_->SetTop(lh - 64);
+  scrollUpArrow_->SetLeft((lw - 256) / 3);
+  scrollUpArrow_->SetTop(lh - 80);
+  scrollDownArrow_->SetLeft(lw - (lw - 256) / 3 - 128);
+  scrollDownArrow_->SetTop(lh - 80);
+
+  const int32_t count = lines_.Count();
+  scrollUpArrow_->SetVisible(!fitsOnePage_ && firstLine_ > 0);
+  scrollDownArrow_->SetVisible(!fitsOnePage_ && count - visibleLines_ > firstLine_);
+
+  painter.ClearBackBuffer(0);
+  PaintItems(painter);
+  painter.DrawScreenSprite(-1, 0, CaptionExitGameSprite);
+
+  const int32_t gh = host.Metrics().Font().Header.GlyphHeight;
+  const int32_t top = 64;
+  const int32_t bottom = fitsOnePage_ ? lh - 64 : lh - 80;
+  const int32_t n = std::max<int32_t>(0, std::min(visibleLines_, count));
+  int32_t y = top + ((bottom - top) - n * gh) / 2;
+  const int32_t left = (painter.BackBufferWidth() - host.ScaleLogicalX(textWidth_)) / 2;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t index = firstLine_ + k;
+    if (index < 0 || index >= count) break;
+    std::u16string_view line = lines_.Get(index);
+    if (!line.empty() && line.front() == kLineEndMark) line.remove_prefix(1);
+    painter.DrawFontTextCentredIn(left, painter.BackBufferWidth() - left, host.ScaleLogicalY(y),
+                                  line, true);
+    y += gh;
+  }
+}
+
+void TExitScreen::KeyDown(TKeyCode& key, TShiftState shift) {
+  const bool onlyCtrl = shift == TShiftState{TShift::Ctrl};
+  switch (key) {
+    case platform::kKeyEsc:
+      noButton_->Click();
+      key = 0;
+      return;
+    case platform::kKeyLeft:
+      MoveFocus(false);
+      key = 0;
+      return;
+    case platform::kKeyRight:
+      MoveFocus(true);
+      key = 0;
+      return;
+    case platform::kKeyUp:
+      ScrollBy(-1);
+      key = 0;
+      return;
+    case platform::kKeyDown:
+      ScrollBy(1);
+      key = 0;
+      return;
+    case platform::kKeyPageUp:
+      ScrollBy(-visibleLines_);
+      key = 0;
+      return;
+    case platform::kKeyPageDown:
+      ScrollBy(visibleLines_);
+      key = 0;
+      return;
+    case platform::kKeyHome:
+      if (onlyCtrl) {
+        ScrollBy(-firstLine_);
+        key = 0;
+        return;
+      }
+      break;
+    case platform::kKeyEnd:
+      if (onlyCtrl) {
+        ScrollBy(lines_.Count() - visibleLines_ - firstLine_);
+        key = 0;
+        return;
+      }
+      break;
+    case platform::kKeySpace:
+    case platform::kKeyEnter:
+      if (Focused() == nullptr) {
+        yesButton_->Click();
+        key = 0;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  TMenuPage::KeyDown(key, shift);
+}
+
+void TExitScreen::MouseWheel(int32_t wheelDelta) {
+  if (wheelDelta == 0) return;
+  TKeyCode key = wheelDelta > 0 ? platform::kKeyUp : platform::kKeyDown;
+  KeyDown(key, TShiftState{});
+}
+
+void TExitScreen::ScrollBy(int32_t count) {
+  const int64_t last = static_cast<int64_t>(lines_.Count()) - visibleLines_;
+  int64_t first = static_cast<int64_t>(firstLine_) + count;
+  if (first > last) first = last;
+  if (first < 0) first = 0;
+  firstLine_ = static_cast<int32_t>(first);
+  Manager().InvalidateAll();
+}
