@@ -117,8 +117,11 @@ void TVolumeSlider::FlushDirty() {
   r.Right = std::max(r.Right, g.Picture.Right);
   r.Top = std::min({r.Top, g.Picture.Top, thumbTop});
   r.Bottom = std::max({r.Bottom, g.Picture.Bottom, thumbBottom});
-  Manager().AddDirtyRect(r);
+  const TRect own = ScaledRect();
   TMenuWidget::FlushDirty();
+  if (r.Left != own.Left || r.Top != own.Top || r.Right != own.Right || r.Bottom != own.Bottom) {
+    Manager().AddDirtyRect(r);
+  }
 }
 
 // ---------------------------------------------------------------- screen
