@@ -64,7 +64,10 @@ case "${1:-}" in
   start)
     install_missing
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    echo "The application is not built yet: this command only builds the libraries."
+    if [ -x build/release/bin/orvane ]; then
+      exec build/release/bin/orvane
+    fi
+    echo "The program is not assembled yet: this command built the libraries and the packs."
     ;;
   test)
     install_missing
