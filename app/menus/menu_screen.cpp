@@ -118,9 +118,9 @@ void TMenuScreen::PaintItems(TScreenPainter& painter) {
 
 void TMenuScreen::SetFocus(TMenuWidget* item) {
   if (item == focused_) return;
-  TMenuWidget* old = focused_;
+  // The old item still holds the focus while it leaves it.
+  if (focused_ != nullptr) focused_->FocusExit();
   focused_ = item;
-  if (old != nullptr) old->FocusExit();
   if (item != nullptr) item->FocusEnter();
 }
 

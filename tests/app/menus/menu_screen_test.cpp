@@ -128,6 +128,35 @@ TEST_F(MenuScreenTest, SetFocusExitsTheOldItemBeforeEnteringTheNew) {
   EXPECT_EQ(host.FocusSounds, 2);
 }
 
+// Writes down who held the focus when it was told of a change.
+class TFocusWitness : public TMenuWidget {
+ public:
+  TFocusWitness(TMenuScreen& owner, std::vector<const TMenuWidget*>& seen)
+      : TMenuWidget(owner, 0, 0, 10, 10), seen_(seen) {}
+  void Draw(TScreenPainter& /*painter*/) override {}
+  void FocusEnter() override {
+    seen_.push_back(Owner().Focused());
+    TMenuWidget::FocusEnter();
+  }
+  void FocusExit() override {
+    seen_.push_back(Owner().Focused());
+    TMenuWidget::FocusExit();
+  }
+
+ private:
+  std::vector<const TMenuWidget*>& seen_;
+};
+
+TEST_F(MenuScreenTest, AnItemStillHasTheFocusWhileItLosesItAndHasItWhenItGainsIt) {
+  std::vector<const TMenuWidget*> seen;
+  TFocusWitness& a = screen.CreateItem<TFocusWitness>(seen);
+  TFocusWitness& b = screen.CreateItem<TFocusWitness>(seen);
+  screen.SetFocus(&a);
+  screen.SetFocus(&b);
+  screen.SetFocus(nullptr);
+  EXPECT_EQ(seen, (std::vector<const TMenuWidget*>{&a, &a, &b, &b}));
+}
+
 // ------------------------------------------------------------ mouse
 
 struct TWindowSize {
