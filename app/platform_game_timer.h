@@ -30,7 +30,7 @@ class TGameTimerService {
 
  private:
   class TServiceTimer;
-  friend class TServiceTimer;
+  class TTickScope;
 
   void Remove(TServiceTimer* timer);
 

@@ -45,6 +45,10 @@ class TPlayEnvironment {
 
 class TGameTimerService;
 
+// Where the session's device picture lies on the host's logical space now,
+// below the top button row (FitPicture of its artwork's design size).
+TPictureFit FitGamePicture(const TGameSession& session, const TMenuHost& host);
+
 // The program's environment: the resource manager's packs, the key state of
 // the platform under the manager's display, the menu manager's segment
 // rectangles and timers from GameTimers.
@@ -138,8 +142,6 @@ class TPlayScreen : public TMenuPage {
   TPictureFit GameArea;
 
  private:
-  // The session's device picture fitted to the logical space now.
-  TPictureFit FitSessionPicture() const;
   void StartNewGame();
   void MakeTouchAreas();
   // Grows or shrinks both state arrays to the description's segments.

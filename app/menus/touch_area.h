@@ -13,9 +13,10 @@ class TPlayScreen;
 
 class TTouchArea : public TMenuWidget {
  public:
-  // The rectangle is in logical units; areaId is the Id of its touch-area
-  // record, the game key's bit number + 1. Never a tab stop.
-  TTouchArea(TPlayScreen& owner, const TRect& rect, int32_t areaId);
+  // An item of owner, which is play; the rectangle is in logical units;
+  // areaId is the Id of its touch-area record, the game key's bit number
+  // + 1. Never a tab stop.
+  TTouchArea(TMenuScreen& owner, TPlayScreen& play, const TRect& rect, int32_t areaId);
 
   TPlayScreen& Play() const { return play_; }
   // The sprite of the session's pressed-buttons picture, read afresh each
