@@ -1,0 +1,6 @@
+// The program's entry point.
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+  return ProgramMain(argc, argv);
+}
