@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "app/resources/base_pictures.h"
@@ -24,11 +26,11 @@ class SoundSettingsTest : public testing::Test {
     fx.Env.Values.SoundVolume = 40;
     screen.Show();
     fx.Frame(screen);
-    screen.VolumeSlider().OnValueChange = [this, inner = screen.VolumeSlider().OnValueChange](
-                                              TMenuWidget& sender) {
-      changes.push_back(screen.VolumeSlider().Value());
-      inner(sender);
-    };
+    screen.VolumeSlider().OnValueChange =
+        [this, inner = screen.VolumeSlider().OnValueChange](TMenuWidget& sender) {
+          changes.push_back(screen.VolumeSlider().Value());
+          inner(sender);
+        };
   }
   ~SoundSettingsTest() override {
     SliderSprite = -1;
@@ -51,9 +53,9 @@ TEST_F(SoundSettingsTest, SliderKeysStepAndClampAndReportOnlyChanges) {
     platform::TKeyCode key;
     int32_t value;
   } const steps[] = {
-      {platform::kKeyEnd, 100},     {platform::kKeyRight, 100}, {platform::kKeyPageUp, 90},
+      {platform::kKeyEnd, 100},      {platform::kKeyRight, 100}, {platform::kKeyPageUp, 90},
       {platform::kKeyPageDown, 100}, {platform::kKeyLeft, 99},   {platform::kKeyHome, 0},
-      {platform::kKeyLeft, 0},      {platform::kKeyPageUp, 0},  {platform::kKeySpace, 0},
+      {platform::kKeyLeft, 0},       {platform::kKeyPageUp, 0},  {platform::kKeySpace, 0},
   };
   for (const auto& s : steps) {
     fx.Key(screen, s.key);
@@ -84,6 +86,29 @@ TEST_F(SoundSettingsTest, PressingAndDraggingFollowTheThumbCentre) {
   // A press outside the row does not start a drag.
   Press(300, 300);
   EXPECT_FALSE(screen.VolumeSlider().Dragging());
+}
+
+// The thumb's travel is the picture's width less the margins and the
+// thumb: a picture that leaves it no room, or none loaded, must not divide
+// by zero.
+TEST_F(SoundSettingsTest, ASliderWithoutTravelTakesOnlyTheValue0) {
+  const std::map<int32_t, std::pair<int32_t, int32_t>> cases[] = {
+      {{3, {32, 24}}, {4, {16, 32}}},  // 32 - 2 x 8 - 16 = 0
+      {{3, {20, 24}}, {4, {16, 32}}},
+      {},
+  };
+  for (const auto& sizes : cases) {
+    SCOPED_TRACE(sizes.size());
+    fx.Env.SpriteSizes = sizes;
+    screen.VolumeSlider().SetValue(40);
+    EXPECT_EQ(screen.VolumeSlider().ValueAt(600), 0);
+    Press(600, 160);
+    EXPECT_EQ(screen.VolumeSlider().Value(), 0);
+    screen.MouseMove(TShiftState{TShift::Left}, 639, 160);
+    EXPECT_EQ(screen.VolumeSlider().Value(), 0);
+    screen.MouseUp(TMouseButton::Left, TShiftState{}, 639, 160);
+    fx.Frame(screen);
+  }
 }
 
 TEST_F(SoundSettingsTest, DirtyRectangleCoversTheTallerThumb) {
