@@ -17,8 +17,8 @@ class LanguageScreenTest : public testing::Test {
   // shows it.
   TLanguageScreen& Make(int32_t count, int32_t configured = 0) {
     for (int32_t i = 0; i < count; ++i) {
-      fx.Env.Languages.push_back(TLanguageChoice{u"Language" + std::u16string(1, u'A' + i), 10 + i,
-                                                 20 + i});
+      fx.Env.Languages.push_back(
+          TLanguageChoice{u"Language" + std::u16string(1, u'A' + i), 10 + i, 20 + i});
     }
     fx.Env.Values.LanguageIndex = configured;
     screen = std::make_unique<TLanguageScreen>(fx.Host, fx.Env);
@@ -109,8 +109,8 @@ TEST_F(LanguageScreenTest, SevenLanguagesPageByKeysAndArrows) {
     TKeyCode key;
     int32_t selected;
   } const steps[] = {
-      {platform::kKeyHome, 0},     {platform::kKeyRight, 2}, {platform::kKeyDown, 3},
-      {platform::kKeyLeft, 1},     {platform::kKeyPageDown, 6}, {platform::kKeyPageUp, 0},
+      {platform::kKeyHome, 0}, {platform::kKeyRight, 2},    {platform::kKeyDown, 3},
+      {platform::kKeyLeft, 1}, {platform::kKeyPageDown, 6}, {platform::kKeyPageUp, 0},
       {platform::kKeyLeft, 0},
   };
   for (const auto& s : steps) {
@@ -200,6 +200,53 @@ TEST(LanguageScreenWide, TilesStayCentredAndButtonsFollowTheEdges) {
   EXPECT_EQ(screen.BackButton().Left(), 16);
   EXPECT_EQ(screen.PrevPageArrow().Left(), 0);
   EXPECT_EQ(screen.NextPageArrow().Top(), 176);
+}
+
+// At a tenth of the design size, with the small font of the paint fixture.
+TEST(LanguageTileDrawTest, TilesShowFlagAndNameAndTheSelectionIsHighlighted) {
+  TPaintFixture paint;
+  // "1" in the cell of A, "/" in that of the blank, "3" in that of C.
+  paint.Host.Font.FontGlyphs.insert(paint.Host.Font.FontGlyphs.begin() + 1,
+                                    {{u'/', 70, 0, 10}, {u'1', 0, 0, 20}, {u'3', 50, 0, 20}});
+  TFakeSettingsEnvironment env;
+  const int32_t a1 = paint.AddSolid(14, 9, 0x0000A1);
+  const int32_t a2 = paint.AddSolid(14, 9, 0x0000A2);
+  const int32_t b1 = paint.AddSolid(14, 9, 0x0000B1);
+  const int32_t b2 = paint.AddSolid(14, 9, 0x0000B2);
+  // The third language has no flag pictures.
+  env.Languages = {{u"A", a1, a2}, {u"BC", b1, b2}, {u"C", -1, -1}};
+  env.Values.LanguageIndex = 0;
+  TLanguageScreen screen(paint.Host, env);
+  screen.Show();
+  screen.Paint(*paint.Painter);
+
+  // Tiles at (50, 180), (248, 180) and (461, 180): pixels 5, 24 and 46,
+  // row 18; their names at S(282) = 28, centred in S(144) = 14 pixels.
+  EXPECT_EQ(paint.At(5, 18), 0x0000A2u) << "the selected language's second flag";
+  EXPECT_EQ(paint.At(18, 26), 0x0000A2u);
+  EXPECT_EQ(paint.At(24, 18), 0x0000B1u);
+  EXPECT_EQ(paint.At(46, 18), 0u);
+  // "A" (2 wide) from 5 + 6 in the highlight font; "BC" (5) from 24 + 4
+  // and "C" from 46 + 6 in the plain one.
+  EXPECT_EQ(paint.At(11, 28), TPaintFixture::Glyph(TPaintFixture::kFont1Base, 0));
+  EXPECT_EQ(paint.At(10, 28), 0u);
+  EXPECT_EQ(paint.At(28, 28), TPaintFixture::Glyph(TPaintFixture::kFont0Base, 2));
+  EXPECT_EQ(paint.At(31, 28), TPaintFixture::Glyph(TPaintFixture::kFont0Base, 5));
+  EXPECT_EQ(paint.At(52, 28), TPaintFixture::Glyph(TPaintFixture::kFont0Base, 5));
+  // The page text "1/3" in the plain font at (S(10), S((64 - 40) / 2)).
+  EXPECT_EQ(paint.Run(1, 1, 5),
+            (std::vector<uint32_t>{TPaintFixture::Glyph(TPaintFixture::kFont0Base, 0),
+                                   TPaintFixture::Glyph(TPaintFixture::kFont0Base, 1),
+                                   TPaintFixture::Glyph(TPaintFixture::kFont0Base, 7),
+                                   TPaintFixture::Glyph(TPaintFixture::kFont0Base, 5),
+                                   TPaintFixture::Glyph(TPaintFixture::kFont0Base, 6)}));
+
+  screen.SelectLanguage(1);
+  screen.Paint(*paint.Painter);
+  EXPECT_EQ(paint.At(5, 18), 0x0000A1u);
+  EXPECT_EQ(paint.At(24, 18), 0x0000B2u);
+  EXPECT_EQ(paint.At(11, 28), TPaintFixture::Glyph(TPaintFixture::kFont0Base, 0));
+  EXPECT_EQ(paint.At(28, 28), TPaintFixture::Glyph(TPaintFixture::kFont1Base, 2));
 }
 
 }  // namespace
