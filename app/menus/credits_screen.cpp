@@ -23,7 +23,9 @@ constexpr uint32_t kStepInterval = 20;
 // Bounds the ring against absurd numbers in a language file.
 constexpr int32_t kMaxCredits = 100000;
 
-uint32_t CurrentTick() { return static_cast<uint32_t>(GetTickCount64()); }
+uint32_t CurrentTick() {
+  return static_cast<uint32_t>(GetTickCount64());
+}
 
 // The highest N of the current table's "SCredits" + N keys; 0 for none.
 int32_t HighestCreditNumber() {
@@ -32,11 +34,18 @@ int32_t HighestCreditNumber() {
   const TUnicodeStringList& names = LanguageStrings->Names();
   for (int32_t i = 0; i < names.Count(); ++i) {
     std::u16string_view name = names.Get(i);
-    if (name.size() <= kCreditsPrefix.size() || name.substr(0, kCreditsPrefix.size()) != kCreditsPrefix)
+    if (name.size() <= kCreditsPrefix.size() ||
+        name.substr(0, kCreditsPrefix.size()) != kCreditsPrefix)
       continue;
     highest = std::max(highest, StrToIntOrZero(name.substr(kCreditsPrefix.size())));
   }
   return std::min(highest, kMaxCredits);
+}
+
+// One row in back-buffer pixels; never 0, since the rows that fill the
+// area are counted by dividing by it.
+int32_t RowHeight(const TMenuHost& host) {
+  return std::max<int32_t>(1, host.ScaleLogicalY(LayoutGlyphHeight(host)));
 }
 
 }  // namespace
@@ -58,8 +67,9 @@ TCreditsScreen::TCreditsScreen(TMenuHost& manager) : TMenuPage(manager) {
 void TCreditsScreen::Show() {
   creditCount_ = HighestCreditNumber();
   TMenuHost& host = Manager();
-  const int32_t rowHeight = std::max<int32_t>(1, host.ScaleLogicalY(host.Metrics().Font().Header.GlyphHeight));
-  const int64_t area = static_cast<int64_t>(host.Scale().BackBufferHeight()) - host.ScaleLogicalY(144);
+  const int32_t rowHeight = RowHeight(host);
+  const int64_t area =
+      static_cast<int64_t>(host.Scale().BackBufferHeight()) - host.ScaleLogicalY(144);
   rowCount_ = static_cast<int32_t>(std::max<int64_t>(0, (area + rowHeight - 1) / rowHeight));
   creditKeys_.clear();
   creditKeys_.reserve(static_cast<size_t>(creditCount_) + static_cast<size_t>(rowCount_));
@@ -82,7 +92,7 @@ void TCreditsScreen::Paint(TScreenPainter& painter) {
   pauseButton_->SetTop(lh - 64);
 
   painter.ClearBackBuffer(0);
-  const int32_t rowHeight = host.ScaleLogicalY(host.Metrics().Font().Header.GlyphHeight);
+  const int32_t rowHeight = RowHeight(host);
   int32_t y = host.ScaleLogicalY(80) - MulDiv(scrollPosition_ & 255, rowHeight, 255);
   const int32_t ring = static_cast<int32_t>(creditKeys_.size());
   for (int32_t r = 0; ring > 0 && r <= rowCount_; ++r) {
@@ -100,7 +110,8 @@ void TCreditsScreen::Paint(TScreenPainter& painter) {
       TRect{0, host.ScaleLogicalY(lh - 64), painter.BackBufferWidth(), painter.BackBufferHeight()},
       0);
   PaintItems(painter);
-  if (paused_) painter.DrawScreenSprite(pauseButton_->Left(), pauseButton_->Top(), ButtonPausedSprite);
+  if (paused_)
+    painter.DrawScreenSprite(pauseButton_->Left(), pauseButton_->Top(), ButtonPausedSprite);
   painter.DrawScreenSprite(-1, 0, CaptionHallOfFameSprite);
 }
 

@@ -42,11 +42,11 @@ TExitScreen::TExitScreen(TMenuHost& manager) : TMenuPage(manager) {
         Manager().ClickSoundHook();
         ScrollBy(-1);
       });
-  scrollDownArrow_ = &CreateItem<TBitmapButton>(384, 400, 128, 16, Down0Sprite, Down1Sprite,
-                                                [this](TMenuWidget&) {
-                                                  Manager().ClickSoundHook();
-                                                  ScrollBy(1);
-                                                });
+  scrollDownArrow_ =
+      &CreateItem<TBitmapButton>(384, 400, 128, 16, Down0Sprite, Down1Sprite, [this](TMenuWidget&) {
+        Manager().ClickSoundHook();
+        ScrollBy(1);
+      });
   scrollUpArrow_->SetTabStop(false);
   scrollDownArrow_->SetTabStop(false);
 }
@@ -70,7 +70,7 @@ void TExitScreen::Show() {
   WrapTextToWidth(text, host.ScaleLogicalX(textWidth_), host.Metrics(), lines_);
 
   const int32_t lh = host.LogicalHeight();
-  const int32_t gh = std::max<int32_t>(1, host.Metrics().Font().Header.GlyphHeight);
+  const int32_t gh = LayoutGlyphHeight(host);
   visibleLines_ = (lh - 128) / gh;
   fitsOnePage_ = lines_.Count() <= visibleLines_;
   if (!fitsOnePage_) visibleLines_ = (lh - 144 - gh) / gh;
@@ -99,7 +99,7 @@ void TExitScreen::Paint(TScreenPainter& painter) {
   PaintItems(painter);
   painter.DrawScreenSprite(-1, 0, CaptionExitGameSprite);
 
-  const int32_t gh = host.Metrics().Font().Header.GlyphHeight;
+  const int32_t gh = LayoutGlyphHeight(host);
   const int32_t top = 64;
   const int32_t bottom = fitsOnePage_ ? lh - 64 : lh - 80;
   const int32_t n = std::max<int32_t>(0, std::min(visibleLines_, count));

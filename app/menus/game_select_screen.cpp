@@ -90,8 +90,7 @@ const TGamePack* TGameSelectScreen::GamePack(int32_t index) const {
 }
 
 int32_t TGameSelectScreen::GlyphHeight() const {
-  // A font without a height must not divide the layouts by zero.
-  return std::max(Manager().Metrics().Font().Header.GlyphHeight, 1);
+  return LayoutGlyphHeight(Manager());
 }
 
 void TGameSelectScreen::ExitClick(TMenuWidget* /*sender*/) {

@@ -43,7 +43,8 @@ class TGameSelectScreen : public TMenuPage {
   int32_t GameCount() const;
   // nullptr outside 0 .. GameCount() - 1.
   const TGamePack* GamePack(int32_t index) const;
-  // The glyph height of the bitmap font in logical units, at least 1.
+  // The glyph height of the bitmap font in logical units, at least 1 and at
+  // most kMaxLayoutGlyphHeight.
   int32_t GlyphHeight() const;
 
   void ExitClick(TMenuWidget* sender);

@@ -26,6 +26,10 @@ TRect TMenuHost::ScaleRect(const TRect& r) const {
   return ScaleEdges(Scale(), r.Left, r.Top, r.Right, r.Bottom);
 }
 
+int32_t LayoutGlyphHeight(const TMenuHost& host) {
+  return std::clamp(host.Metrics().Font().Header.GlyphHeight, 1, kMaxLayoutGlyphHeight);
+}
+
 // ---------------------------------------------------------------- screens
 
 TMenuScreen::TMenuScreen(TMenuHost& manager) : manager_(manager) {

@@ -89,6 +89,12 @@ class TMenuHost {
   TRect ScaleRect(const TRect& r) const;
 };
 
+// The bitmap font's glyph height in logical units, as screens lay out by
+// it: at least 1, so that no layout divides by zero, and at most
+// kMaxLayoutGlyphHeight, so that a damaged font cannot overflow one.
+inline constexpr int32_t kMaxLayoutGlyphHeight = 16384;
+int32_t LayoutGlyphHeight(const TMenuHost& host);
+
 // Opens an update bracket for its lifetime, so that a handler that throws
 // cannot leave the menu sounds silenced for good.
 class TUpdateBracket {

@@ -157,6 +157,35 @@ TEST_F(CreditsScreenTest, CreditsRiseFromTheBottomAndAMarkedTextUsesTheOtherFont
   for (int32_t x = 0; x < 64; ++x) EXPECT_EQ(paint.At(x, 47) & 0xF00000, 0u);
 }
 
+TEST_F(CreditsScreenTest, AHugeCreditNumberKeepsTheRingBounded) {
+  // Taken at its word the ring would hold two billion rows and its
+  // position would overflow.
+  LanguageStrings->Add(u"SCredits1", u"A");
+  LanguageStrings->Add(u"SCredits2000000000", u"A");
+  screen.Show();
+  EXPECT_GE(screen.CreditCount(), 1);
+  EXPECT_LE(screen.CreditCount(), 100000);
+  EXPECT_EQ(static_cast<int32_t>(screen.CreditKeys().size()),
+            screen.CreditCount() + screen.RowCount());
+  EXPECT_EQ(screen.ScrollPosition(), (screen.CreditCount() + 1) * 256);
+  Frame(21);
+  EXPECT_EQ(screen.ScrollPosition(), (screen.CreditCount() + 1) * 256 + 8);
+  screen.Paint(*paint.Painter);
+}
+
+TEST_F(CreditsScreenTest, AbsurdGlyphHeightsNeitherDivideByZeroNorOverflow) {
+  LanguageStrings->Add(u"SCredits1", u"A");
+  for (const int32_t height : {0, -24, 1000, INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(height);
+    paint.Host.Font.Header.GlyphHeight = height;
+    screen.Show();
+    EXPECT_GE(screen.RowCount(), 1);
+    EXPECT_EQ(static_cast<int32_t>(screen.CreditKeys().size()), 1 + screen.RowCount());
+    for (int32_t i = 0; i < 40; ++i) Frame(21);
+    screen.Paint(*paint.Painter);
+  }
+}
+
 TEST_F(CreditsScreenTest, EscGoesBackToTheExitScreenAndTheWheelDoesNothing) {
   LanguageStrings->Add(u"SCredits1", u"A");
   screen.Show();

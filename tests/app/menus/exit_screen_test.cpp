@@ -213,6 +213,37 @@ TEST_F(ExitScreenTest, EscReturnsToGameSelection) {
   EXPECT_EQ(host.ClickSounds, 1);
 }
 
+TEST_F(ExitScreenTest, AbsurdGlyphHeightsNeitherDivideByZeroNorOverflow) {
+  // A font file cut short leaves the height 0; a damaged one may hold any
+  // value. Heights below 1 count as 1.
+  const struct {
+    int32_t height;
+    int32_t visible;
+    bool fits;
+  } cases[] = {{0, 352, true},
+               {-24, 352, true},
+               {INT32_MIN, 352, true},
+               {1000, 0, false},
+               {INT32_MAX, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    host.Font.Header.GlyphHeight = c.height;
+    paint.Host.Font.Header.GlyphHeight = c.height;
+    SetHelpLines(3);
+    screen.Show();
+    EXPECT_EQ(screen.Lines().Count(), 3);
+    EXPECT_EQ(screen.VisibleLines(), c.visible);
+    EXPECT_EQ(screen.FitsOnePage(), c.fits);
+    screen.Paint(*paint.Painter);
+    Press(platform::kKeyPageDown);
+    Press(platform::kKeyEnd, TShiftState{TShift::Ctrl});
+    screen.MouseWheel(-120);
+    EXPECT_GE(screen.FirstLine(), 0);
+    EXPECT_LE(screen.FirstLine(), 3);
+    screen.Paint(*paint.Painter);
+  }
+}
+
 TEST_F(ExitScreenTest, AWideWindowSpreadsTheButtonsAndWidensTheText) {
   TRecordingHost wide{85, 48};  // 850 x 480 logical
   wide.Font = paint.Host.Font;

@@ -263,6 +263,22 @@ TEST_F(GameGridScreenTest, ADirtyTileAddsItselfAndItsNameBand) {
   EXPECT_FALSE(screen.Tiles[2]->Dirty());
 }
 
+TEST_F(GameGridScreenTest, AbsurdGlyphHeightsNeitherDivideByZeroNorOverflow) {
+  for (const int32_t height : {0, -24, 1000, INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(height);
+    host_.Font.Header.GlyphHeight = height;
+    TTestGridScreen& screen = Make(10, 3);
+    EXPECT_GE(screen.Tiles[0]->Height(), 96);
+    TPaintFixture fixture;
+    fixture.Host.Font.Header.GlyphHeight = height;
+    screen.Paint(*fixture.Painter);
+    for (TGameTile* tile : screen.Tiles) tile->MarkDirty();
+    screen.Update();
+    screen.MouseDown(TMouseButton::Left, TShiftState{TShift::Left}, 60, 150);
+    EXPECT_EQ(Settings->GameIndex, 0);
+  }
+}
+
 TEST_F(GameGridScreenTest, PaintCentresTheTilesAndSpreadsTheButtons) {
   TPaintFixture fixture;
   TSelectHost wide(800, 480);

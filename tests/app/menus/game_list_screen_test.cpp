@@ -62,6 +62,36 @@ TEST_F(GameListScreenTest, RowsFillTheBandForTheGlyphHeight) {
   }
 }
 
+TEST_F(GameListScreenTest, AbsurdGlyphHeightsNeitherDivideByZeroNorOverflow) {
+  // Heights below 1 count as 1; a height beyond the band still leaves a row.
+  const struct {
+    int32_t height;
+    int32_t rows;
+    int32_t firstTop;
+  } cases[] = {{0, 288, 128},
+               {-24, 288, 128},
+               {INT32_MIN, 288, 128},
+               {1000, 1, 128 + 144},
+               {INT32_MAX, 1, 128 + 144}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    host_.Font.Header.GlyphHeight = c.height;
+    TTestListScreen& screen = Make(30, 29);
+    ASSERT_EQ(screen.RowCount(), c.rows);
+    EXPECT_EQ(screen.Rows[0]->Top(), c.firstTop);
+    PressKey(screen, platform::kKeyPageUp);
+    PressKey(screen, platform::kKeyDown);
+    TPaintFixture fixture;
+    fixture.Host.Font.Header.GlyphHeight = c.height;
+    screen.Paint(*fixture.Painter);
+    const TRect tile = screen.Rows[0]->ScaledRect();
+    screen.MouseDown(platform::TMouseButton::Left, TShiftState{TShift::Left}, tile.Left + 1,
+                     tile.Top + 1);
+    EXPECT_GE(Settings->GameIndex, 0);
+    EXPECT_LT(Settings->GameIndex, 30);
+  }
+}
+
 TEST_F(GameListScreenTest, OnlyRowsWithAGameAreVisible) {
   for (const int32_t count : {1, 5, 12, 30}) {
     Make(count);
