@@ -41,6 +41,8 @@ class TInstructionsScreen : public TGamePageScreen {
   TBitmapButton& ScrollDownArrow;
 
  private:
+  // The shared items and the scroll arrows on the logical size.
+  void LayOutScreen();
   void BuildText();
 
   std::u16string gameTitle_;

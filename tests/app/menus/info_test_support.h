@@ -1,0 +1,48 @@
+// A back buffer at a real window size for the game information and
+// instructions pages, with a font whose pictures tell by their pixels which
+// glyph of which font was copied where, so tests can read the text back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/resources/bitmap_font.h"
+#include "app/resources/screen_drawing.h"
+#include "app/resources/sprites.h"
+#include "tests/app/menus/game_select_test_support.h"
+
+struct TPageFixture {
+  // Logical glyph widths: letters, digits and the ellipsis 10, blank and
+  // punctuation 5; all 20 high.
+  static constexpr int32_t kGlyphHeight = 20;
+  static constexpr int32_t kWideGlyph = 10;
+  static constexpr int32_t kNarrowGlyph = 5;
+
+  TPageFixture(int32_t width = 640, int32_t height = 480);
+  // A new back buffer, font pictures scaled to it, everything dirty.
+  void Resize(int32_t width, int32_t height);
+
+  // A glyph whose top-left pixel is at (X, row).
+  struct TDrawnGlyph {
+    int32_t X = 0;
+    char16_t Code = 0;
+    bool Font1 = false;
+    int32_t Width = 0;  // in pixels
+  };
+  std::vector<TDrawnGlyph> GlyphsOnRow(int32_t y) const;
+  // The codes of GlyphsOnRow, blanks included where they were drawn.
+  std::u16string TextOnRow(int32_t y) const;
+  // Every row on which some glyph has its top.
+  std::vector<int32_t> TextRows() const;
+
+  TSelectHost Host;
+  TSpriteBitmap BackBuffer;
+  std::vector<TRect> Dirty;
+  TSpriteLayer MenuLayer;
+  TSpriteLayer OtherLayer;
+  int32_t Font0Slot = 0;
+  int32_t Font1Slot = 1;
+  std::unique_ptr<TScreenPainter> Painter;
+};
