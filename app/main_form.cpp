@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/app_screens.h"
+#include "app/menus/play_screen.h"
+#include "app/platform_game_timer.h"
 #include "app/resources/bitmap_font.h"
 #include "app/resources/language_strings.h"
 #include "app/resources/resource_manager.h"
@@ -16,7 +18,9 @@ TMainForm::TMainForm(platform::TPlatform& platform, TAppMenuManager::TScreenFact
       makeScreen_(std::move(makeScreen)),
       Display(std::make_unique<TDisplayControl>(platform)),
       FrameTimer(std::make_unique<TFrameTimer>(platform, *Display)),
-      Loader(*Display, MenuLayer, BackgroundLayer, SegmentLayer) {
+      Loader(*Display, MenuLayer, BackgroundLayer, SegmentLayer),
+      GameTimers(
+          std::make_unique<TGameTimerService>([&platform] { return platform.TickCount(); })) {
   // No maximise button: the window is never resizable by the user (the
   // window mode makes it single-bordered); its pixels start black.
   platform_.SetCaption(kMainFormCaption);
@@ -34,12 +38,15 @@ TMainForm::TMainForm(platform::TPlatform& platform, TAppMenuManager::TScreenFact
   };
   // It cannot fire before the event loop runs.
   FrameTimer->Enabled = true;
+  AppPlayEnvironment().GameTimers = GameTimers.get();
   platform_.SetListener(this);
 }
 
 TMainForm::~TMainForm() {
   FormDestroy();
   platform_.SetListener(nullptr);
+  if (AppPlayEnvironment().GameTimers == GameTimers.get())
+    AppPlayEnvironment().GameTimers = nullptr;
 }
 
 void TMainForm::FormCreate() {
@@ -143,6 +150,7 @@ void TMainForm::Close() {
 
 void TMainForm::Tick() {
   FrameTimer->FrameTimerTick();
+  GameTimers->Tick();
 }
 
 void TMainForm::KeyDown(platform::TKeyCode key, platform::TShiftState shift) {

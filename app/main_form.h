@@ -1,5 +1,5 @@
 // The program's one window: it owns the display control, the frame timer,
-// the three sprite layers and the picture loader; it makes
+// the three sprite layers, the picture loader and the game timers; it makes
 // and frees the settings, the string table and the menu manager, and hands
 // every event of the platform to the menus.
 #pragma once
@@ -15,6 +15,8 @@
 #include "app/platform_shortcut_texts.h"
 #include "app/resources/sprites.h"
 #include "platform/platform.h"
+
+class TGameTimerService;
 
 inline constexpr std::u16string_view kMainFormCaption = u"Orvane (Linux 32)";
 
@@ -98,6 +100,8 @@ class TMainForm final : public platform::TPlatformListener {
   TSpriteLayer SegmentLayer;
   TSpriteLayer BackgroundLayer;
   TPictureLoader Loader;
+  // The running game's timers, ticked with the frame timer.
+  const std::unique_ptr<TGameTimerService> GameTimers;
   const TPlatformShortCutTexts ShortCutTexts;
 };
 
