@@ -62,8 +62,7 @@ const TGamePack* TGamePageScreen::GamePack(int32_t index) const {
 }
 
 int32_t TGamePageScreen::GlyphHeight() const {
-  // A font without a height must not divide the layouts by zero.
-  return std::max(Manager().Metrics().Font().Header.GlyphHeight, 1);
+  return LayoutGlyphHeight(Manager());
 }
 
 void TGamePageScreen::StepGame(int32_t delta) {

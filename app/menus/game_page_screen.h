@@ -25,7 +25,8 @@ class TGamePageScreen : public TMenuPage {
   const TGamePack* GamePack(int32_t index) const;
   // The pack at GameIndex, or nullptr when it names none.
   const TGamePack* SelectedPack() const { return GamePack(GameIndex()); }
-  // The glyph height of the bitmap font in logical units, at least 1.
+  // The glyph height of the bitmap font in logical units, at least 1 and at
+  // most kMaxLayoutGlyphHeight.
   int32_t GlyphHeight() const;
 
   // The game grid's SetGameIndex(GameIndex + delta), which clamps and
