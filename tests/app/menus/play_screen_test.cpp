@@ -34,6 +34,7 @@ TPlayGameSpec EggWithAreas() {
       {10, 100, 150, 40, 20},  // Up-Left
       {0, 300, 150, 40, 20},   // no bit
       {33, 300, 250, 40, 20},  // no bit of the 32
+      {5, 380, 290, 60, 40},   // Reset, reaching past the picture and the buffer
   };
   return game;
 }
@@ -148,9 +149,9 @@ TEST_F(PlayScreenTest, ShowStartsTheSelectedGameAndShowsTheLoadingScreen) {
   EXPECT_TRUE(env_.Timers[0]->OnTimer);
 
   // The areas follow the buttons, in record order, never tab stops.
-  ASSERT_EQ(screen_.TouchAreas.size(), 5u);
-  ASSERT_EQ(screen_.ItemCount(), 9);
-  for (int32_t i = 0; i < 5; ++i) {
+  ASSERT_EQ(screen_.TouchAreas.size(), 6u);
+  ASSERT_EQ(screen_.ItemCount(), 10);
+  for (int32_t i = 0; i < 6; ++i) {
     EXPECT_EQ(screen_.GetItem(4 + i), screen_.TouchAreas[static_cast<size_t>(i)]);
     EXPECT_FALSE(screen_.TouchAreas[static_cast<size_t>(i)]->TabStop());
   }
@@ -601,6 +602,24 @@ TEST_F(PlayScreenPaintTest, AHoveredAreaShowsThePressedPictureReadAtDrawTime) {
   // An area that is neither hovered nor held shows the device picture.
   const platform::TPoint other = Centre(Area(2));
   EXPECT_EQ(paint_.At(other.X, other.Y), 0x101010u);
+}
+
+TEST_F(PlayScreenPaintTest, AnAreaReachingPastThePictureCopiesOnlyWhatLiesInside) {
+  StartGame();
+  TGameSession& session = *screen_.GameSession();
+  session.BackgroundSprite =
+      TPlayPaintFixture::AddSolid(paint_.BackgroundLayer, 555, 416, 0x101010);
+  session.PressedSprite = TPlayPaintFixture::AddPattern(paint_.BackgroundLayer, 555, 416, 0x200000);
+  // Logical (567, 464)-(656, 526) on a picture that ends at (597, 480).
+  EXPECT_EQ(Area(5).LogicalRect(), (TRect{567, 464, 656, 526}));
+  MoveTo({590, 470});
+  ASSERT_TRUE(Area(5).IsFocused());
+  screen_.Paint(*paint_.Painter);
+  EXPECT_EQ(paint_.At(590, 470), 0x200000u | (470u - 64u) << 8 | (590u - 42u));
+  EXPECT_EQ(paint_.At(596, 479), 0x200000u | (479u - 64u) << 8 | (596u - 42u));
+  // Beside the picture there is nothing to copy.
+  EXPECT_EQ(paint_.At(600, 470), 0u);
+  EXPECT_EQ(paint_.At(639, 479), 0u);
 }
 
 TEST_F(PlayScreenTest, FreeingTheScreenEndsTheGame) {
