@@ -72,14 +72,16 @@ void TLoadingScreen::Paint(TScreenPainter& painter) {
     case kShowFirstFrame:
       State = kBeginPictures;
       break;
+    // Each step moves on before it loads: a load that throws out of the
+    // frame is not tried again on every later frame.
     case kBeginPictures:
-      if (loader_ != nullptr) loader_->BeginGamePictures();
       State = kLoadSegments;
+      if (loader_ != nullptr) loader_->BeginGamePictures();
       break;
     case kLoadSegments:
       if (NextSegment <= SegmentCount() - 1) {
-        if (loader_ != nullptr) loader_->LoadSegmentPicture(NextSegment);
-        ++NextSegment;
+        const int32_t index = NextSegment++;
+        if (loader_ != nullptr) loader_->LoadSegmentPicture(index);
       } else {
         State = kEndPictures;
       }

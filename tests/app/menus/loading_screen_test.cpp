@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,12 @@ class TRecordingLoader final : public TGamePictureLoader {
   void BeginGamePictures() override { Calls.push_back("Begin"); }
   void LoadSegmentPicture(int32_t index) override {
     Calls.push_back("Segment " + std::to_string(index));
+    if (index == ThrowAt) throw std::runtime_error("damaged segment");
   }
   void EndGamePictures() override { Calls.push_back("End"); }
 
   std::vector<std::string> Calls;
+  int32_t ThrowAt = -1;
 };
 
 // The loading and play screens of one host, over packs whose segment
@@ -65,13 +68,18 @@ class LoadingScreenTest : public ::testing::Test {
   }
 
   // Frames as the menu manager draws them, until the loading screen is no
-  // longer current; the progress width of each frame.
+  // longer current; the progress width of each frame. Like the frame loop,
+  // it lets no exception out of a frame.
   std::vector<int32_t> RunFrames(int32_t limit = 1000) {
     std::vector<int32_t> widths;
     while (host_.Current == TScreenId::Loading && static_cast<int32_t>(widths.size()) < limit) {
       loading_.Update();
       widths.push_back(loading_.ProgressWidth());
-      loading_.Paint(*paint_.Painter);
+      try {
+        loading_.Paint(*paint_.Painter);
+      } catch (const std::exception&) {
+        ++failedFrames_;
+      }
     }
     return widths;
   }
@@ -85,6 +93,7 @@ class LoadingScreenTest : public ::testing::Test {
   TLoadingScreen loading_;
   TPlayPaintFixture paint_;
   int32_t stateWhenPlayShown_ = -1;
+  int32_t failedFrames_ = 0;
 };
 
 TEST_F(LoadingScreenTest, LoadsAGameOfSSegmentsInSPlusFourFrames) {
@@ -113,6 +122,17 @@ TEST_F(LoadingScreenTest, LoadsAGameOfSSegmentsInSPlusFourFrames) {
   EXPECT_EQ(widths[widths.size() - 2], 480);
   EXPECT_EQ(widths.back(), 480);
   EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+}
+
+TEST_F(LoadingScreenTest, ALoadThatThrowsOutOfItsFrameIsNotTriedAgain) {
+  loader_.ThrowAt = 5;
+  StartGame();
+  const std::vector<int32_t> widths = RunFrames();
+  EXPECT_EQ(failedFrames_, 1);
+  EXPECT_EQ(widths.size(), 75u);
+  EXPECT_EQ(std::count(loader_.Calls.begin(), loader_.Calls.end(), "Segment 5"), 1);
+  EXPECT_EQ(loader_.Calls.size(), 73u);
+  EXPECT_EQ(host_.Current, TScreenId::Play);
 }
 
 TEST_F(LoadingScreenTest, DoesNothingOnceDoneOrBeforeItIsShown) {
