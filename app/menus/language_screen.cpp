@@ -73,7 +73,8 @@ void TLanguageTile::Draw(TScreenPainter& painter) {
   // The name may be wider than the tile and then reaches past both sides.
   const std::u16string name =
       painter.EllipsisText(GetString(language.Name), scale.ScaleLogicalX(200));
-  painter.DrawFontTextCentredIn(left, TLogicalScale::Clamp32(int64_t{left} + scale.ScaleLogicalX(144)),
+  painter.DrawFontTextCentredIn(left,
+                                TLogicalScale::Clamp32(int64_t{left} + scale.ScaleLogicalX(144)),
                                 scale.ScaleLogicalY(Top() + 102), name, selected_);
 }
 
@@ -93,13 +94,12 @@ TLanguageScreen::TLanguageScreen(TMenuHost& manager, TSettingsEnvironment& envir
                                                  SetFirstVisible(firstVisible_ -
                                                                  kLanguageTilesPerPage);
                                                })),
-      nextPageArrow_(CreateItem<TBitmapButton>(624, 176, 16, 128, Right0Sprite, Right1Sprite,
-                                               [this](TMenuWidget&) {
-                                                 Manager().ClickSoundHook();
-                                                 SetFirstVisible(firstVisible_ +
-                                                                 kLanguageTilesPerPage);
-                                               })) {
-  const int32_t tileHeight = Manager().Metrics().Font().Header.GlyphHeight + 102;
+      nextPageArrow_(CreateItem<TBitmapButton>(
+          624, 176, 16, 128, Right0Sprite, Right1Sprite, [this](TMenuWidget&) {
+            Manager().ClickSoundHook();
+            SetFirstVisible(firstVisible_ + kLanguageTilesPerPage);
+          })) {
+  const int32_t tileHeight = LayoutGlyphHeight(Manager()) + 102;
   for (int32_t slot = 0; slot < kLanguageTilesPerPage; ++slot) {
     tiles_[static_cast<size_t>(slot)] = &CreateItem<TLanguageTile>(
         0, 0, 144, tileHeight, slot,
@@ -240,7 +240,7 @@ void TLanguageScreen::Paint(TScreenPainter& painter) {
 
   const int32_t count = LanguageCount();
   if (count <= 0) return;
-  const int32_t gh = Manager().Metrics().Font().Header.GlyphHeight;
+  const int32_t gh = LayoutGlyphHeight(Manager());
   painter.DrawFontText(Manager().ScaleLogicalX(10), Manager().ScaleLogicalY((64 - gh) / 2),
                        IntToUtf16Str(selectedLanguage_ + 1) + u"/" + IntToUtf16Str(count), false);
 }

@@ -15,9 +15,9 @@ TSettingsScreen::TSettingsScreen(TMenuHost& manager, TSettingsEnvironment& envir
       graphicsTab_(CreateItem<TBitmapButton>(
           16, 64, 128, 64, ButtonGraphics0Sprite, ButtonGraphics1Sprite,
           [this](TMenuWidget&) { TabClick(TScreenId::GraphicsSettings); })),
-      soundTab_(CreateItem<TBitmapButton>(
-          16, 128, 128, 64, ButtonSound0Sprite, ButtonSound1Sprite,
-          [this](TMenuWidget&) { TabClick(TScreenId::SoundSettings); })),
+      soundTab_(
+          CreateItem<TBitmapButton>(16, 128, 128, 64, ButtonSound0Sprite, ButtonSound1Sprite,
+                                    [this](TMenuWidget&) { TabClick(TScreenId::SoundSettings); })),
       controlsTab_(CreateItem<TBitmapButton>(
           16, 192, 128, 64, ButtonControls0Sprite, ButtonControls1Sprite,
           [this](TMenuWidget&) { TabClick(TScreenId::ControlsSettings); })),
@@ -29,7 +29,7 @@ TSettingsScreen::TSettingsScreen(TMenuHost& manager, TSettingsEnvironment& envir
           [this](TMenuWidget&) { TabClick(TScreenId::Language); })) {}
 
 int32_t TSettingsScreen::GlyphHeight() const {
-  return Manager().Metrics().Font().Header.GlyphHeight;
+  return LayoutGlyphHeight(Manager());
 }
 
 void TSettingsScreen::KeyDown(platform::TKeyCode& key, platform::TShiftState shift) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -192,3 +194,19 @@ TEST_F(GraphicsSettingsTest, UpAndDownMoveTheFocus) {
 }
 
 }  // namespace
+
+TEST(GraphicsSettingsGlyphHeightTest, ADamagedFontHeightKeepsTheRowsInRange) {
+  // The height comes from the font file: a short file leaves 0, a damaged
+  // one any value. The rows are laid out from it without overflow.
+  for (const int32_t height : {0, -24, INT32_MIN, 1000, INT32_MAX}) {
+    SCOPED_TRACE(height);
+    TScreenFixture fx;
+    fx.Host.Font.Header.GlyphHeight = height;
+    TGraphicsSettingsScreen screen{fx.Host, fx.Env};
+    const int32_t gh = std::clamp(height, 1, kMaxLayoutGlyphHeight);
+    EXPECT_EQ(screen.PresetRow().Height(), gh);
+    EXPECT_EQ(screen.FullscreenRow().Top(), 152 + 4 * gh);
+    screen.Show();
+    fx.Frame(screen);
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -250,3 +252,14 @@ TEST(LanguageTileDrawTest, TilesShowFlagAndNameAndTheSelectionIsHighlighted) {
 }
 
 }  // namespace
+
+TEST_F(LanguageScreenTest, ADamagedFontHeightKeepsTheTilesInRange) {
+  for (const int32_t height : {0, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(height);
+    fx.Host.Font.Header.GlyphHeight = height;
+    fx.Env.Languages.clear();
+    Make(3);
+    EXPECT_EQ(screen->Tile(0).Height(), std::clamp(height, 1, kMaxLayoutGlyphHeight) + 102);
+    fx.Frame(*screen);
+  }
+}
