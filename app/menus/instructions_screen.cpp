@@ -72,8 +72,8 @@ void TInstructionsScreen::DisplayEnter() {
   if (Manager().CurrentScreenId() != TScreenId::Instructions) return;
   const int32_t first = firstLine_;
   BuildText();
-  firstLine_ = 0;
-  ScrollBy(first);
+  // The same place in the text as far as it goes; the focus stays.
+  firstLine_ = ClampedFirstLine(first);
 }
 
 void TInstructionsScreen::BuildText() {
@@ -197,12 +197,15 @@ void TInstructionsScreen::MouseWheel(int32_t wheelDelta) {
   KeyDown(key, TShiftState{});
 }
 
-void TInstructionsScreen::ScrollBy(int32_t count) {
+int32_t TInstructionsScreen::ClampedFirstLine(int64_t first) const {
   const int64_t last = static_cast<int64_t>(lines_.Count()) - visibleLines_;
-  int64_t first = static_cast<int64_t>(firstLine_) + count;
   if (first > last) first = last;
   if (first < 0) first = 0;
-  firstLine_ = static_cast<int32_t>(first);
+  return static_cast<int32_t>(first);
+}
+
+void TInstructionsScreen::ScrollBy(int32_t count) {
+  firstLine_ = ClampedFirstLine(static_cast<int64_t>(firstLine_) + count);
   Manager().InvalidateAll();
   SetFocus(nullptr);
 }

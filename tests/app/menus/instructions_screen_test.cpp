@@ -416,9 +416,11 @@ TEST_F(InstructionsScreenTest, ANewWindowSizeWrapsTheShownTextAgainKeepingItsPla
 
   page_.Host.Current = TScreenId::Instructions;
   page_.Resize(1280, 960);  // the same logical size
+  screen.SetFocus(&screen.PlayButton);
   screen.DisplayEnter();
   EXPECT_EQ(screen.Lines().Count(), 28);
   EXPECT_EQ(screen.FirstLine(), 10);
+  EXPECT_EQ(screen.Focused(), &screen.PlayButton);
 
   page_.Resize(800, 480);
   screen.DisplayEnter();
