@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 
 class TGamePack;
+class TGameTimerService;
 class TTouchArea;
 
 // What the play screen reaches beyond the menu host. The program's
@@ -42,8 +43,6 @@ class TPlayEnvironment {
   // one per segment in order; nullptr when there are none.
   virtual const std::vector<TRect>* SegmentRects(const TMenuHost& host) const = 0;
 };
-
-class TGameTimerService;
 
 // Where the session's device picture lies on the host's logical space now,
 // below the top button row (FitPicture of its artwork's design size).
