@@ -381,4 +381,18 @@ TEST_F(PictureLoaderTest, LoadsTheGeneratedPictures) {
   EXPECT_EQ(loader->LoadCount, loader->CountPicturesToLoad());
 }
 
+// At the smallest back buffer some segments scale to nothing; every game
+// still loads, with one rectangle and one sprite per segment.
+TEST_F(PictureLoaderTest, LoadsEveryGameAtTheSmallestBackBuffer) {
+  SetSize(kMinScreenSide, kMinScreenSide);
+  for (int32_t game = 0; game < Resources->GameCount(); ++game) {
+    StartGame(game);
+    loader->LoadAllPictures();
+    const size_t segments = session->Description.Segments.size();
+    EXPECT_EQ(manager->SegmentRects.size(), segments) << game;
+    EXPECT_EQ(segmentLayer.Sprites.Count(), static_cast<int32_t>(segments)) << game;
+    session.reset();
+  }
+}
+
 }  // namespace
