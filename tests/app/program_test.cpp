@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/app/content_tree.h"
@@ -76,6 +77,30 @@ TEST(ProgramTest, AFatalErrorWhileLoadingStillSavesTheSettings) {
   const std::string saved = tree.ReadSettings();
   EXPECT_NE(saved.find("Fullscreen = 0\r\n"), std::string::npos);
   EXPECT_NE(saved.find("AutoplayMode = 0\r\n"), std::string::npos);
+}
+
+// Started by its bare name through PATH, the program still finds the
+// packs below its own file, not below the working directory: the error
+// names the language pack of the program's tree.
+TEST(ProgramTest, StartedByNameItFindsThePacksBelowItsOwnFile) {
+  const TContentTree tree;
+  fs::remove(tree.File("Base/Base.ovk"));
+  {
+    std::ofstream bad(tree.File("Base/Bad.ovk"), std::ios::binary);
+    bad << "not a zip archive";
+  }
+  fs::copy_file(GeneratedProgramDirectory() + "/orvane", tree.File("orvane"));
+  const std::string command = "cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy PATH='" + tree.Path() +
+                              "':\"$PATH\" timeout 60 orvane 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_NE(output.find(tree.File("Base/Bad.ovk") + "\n"), std::string::npos) << output;
 }
 
 }  // namespace
