@@ -20,8 +20,9 @@ int32_t TTouchArea::PressedSprite() const {
 }
 
 TGameKeys TTouchArea::KeyMask() const {
-  // Ids 0 and above 32 name no bit of the mask.
-  return KeyBit < 32 ? TGameKeys{1} << KeyBit : 0;
+  // Ids 0 and above 32 name no bit of the mask. The Id decides, not the
+  // byte KeyBit: Id 257 would wrap to bit 0.
+  return AreaId >= 1 && AreaId <= 32 ? TGameKeys{1} << KeyBit : 0;
 }
 
 bool TTouchArea::HeldByKeys() const {

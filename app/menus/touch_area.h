@@ -34,7 +34,7 @@ class TTouchArea : public TMenuWidget {
   void FlushDirty() override;
 
   const int32_t AreaId;
-  // AreaId - 1, as a byte: Id 0 gives 255, which presses nothing.
+  // AreaId - 1, as a byte; it presses a key only for Ids 1 to 32.
   const uint8_t KeyBit;
   // The keyboard-or-autoplay hold that was last drawn.
   bool ShownPressed = false;

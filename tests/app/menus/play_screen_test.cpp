@@ -177,6 +177,50 @@ TEST_F(PlayScreenTest, TouchAreasPressTheBitOfTheirIdLessOne) {
   }
 }
 
+TEST(PlayScreenTouchAreaIdTest, OnlyIdsOneToThirtyTwoPressAKeyEvenWhereTheByteWraps) {
+  struct TCase {
+    int32_t Id;
+    TGameKeys Key;
+  };
+  // Ids are 16-bit words in the description; 257 and 288 wrap to the
+  // bytes of Ids 1 and 32.
+  const TCase cases[] = {{0, 0},   {1, kKeyGameA}, {32, TGameKeys{1} << 31}, {33, 0}, {257, 0},
+                         {288, 0}, {65535, 0}};
+  TPlayGameSpec game;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    game.TouchAreas.push_back({cases[i].Id, static_cast<int32_t>(10 + 50 * i), 100, 30, 30});
+  }
+  TSettingsScope settings;
+  const TPlayShelf shelf({game});
+  TFakePlayEnvironment env(&shelf);
+  TPlayHost host;
+  TPlayScreen screen(host, &env);
+  host.ById[TScreenId::Play] = &screen;
+  Settings->GameIndex = 0;
+  host.ShowScreen(TScreenId::Play);
+  host.ShowScreen(TScreenId::Play);
+  ASSERT_EQ(screen.TouchAreas.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TTouchArea& area = *screen.TouchAreas[i];
+    EXPECT_EQ(area.KeyMask(), cases[i].Key) << cases[i].Id;
+    const TRect r = area.ScaledRect();
+    const int32_t x = (r.Left + r.Right) / 2;
+    const int32_t y = (r.Top + r.Bottom) / 2;
+    screen.MouseMove(TShiftState{}, x, y);
+    screen.MouseDown(TMouseButton::Left, TShiftState{TShift::Left}, x, y);
+    EXPECT_TRUE(area.IsFocused()) << cases[i].Id;
+    EXPECT_EQ(screen.TouchKeys, cases[i].Key) << cases[i].Id;
+    screen.MouseUp(TMouseButton::Left, TShiftState{}, x, y);
+    // Every key held on the keyboard: the area shows pressed only for its
+    // own bit.
+    screen.KeyboardKeys = ~TGameKeys{0};
+    screen.Update();
+    EXPECT_EQ(area.ShownPressed, cases[i].Key != 0) << cases[i].Id;
+    screen.KeyboardKeys = 0;
+    screen.Update();
+  }
+}
+
 TEST_F(PlayScreenTest, ComingBackContinuesTheGameUnlessTheGameOrTheAspectChanged) {
   struct TCase {
     const char* What;
