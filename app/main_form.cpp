@@ -14,13 +14,12 @@
 std::unique_ptr<TMainForm> MainForm;
 
 TMainForm::TMainForm(platform::TPlatform& platform, TAppMenuManager::TScreenFactory makeScreen)
-    : platform_(platform),
-      makeScreen_(std::move(makeScreen)),
-      Display(std::make_unique<TDisplayControl>(platform)),
+    : Display(std::make_unique<TDisplayControl>(platform)),
       FrameTimer(std::make_unique<TFrameTimer>(platform, *Display)),
       Loader(*Display, MenuLayer, BackgroundLayer, SegmentLayer),
-      GameTimers(
-          std::make_unique<TGameTimerService>([&platform] { return platform.TickCount(); })) {
+      GameTimers(std::make_unique<TGameTimerService>([&platform] { return platform.TickCount(); })),
+      platform_(platform),
+      makeScreen_(std::move(makeScreen)) {
   // No maximise button: the window is never resizable by the user (the
   // window mode makes it single-bordered); its pixels start black.
   platform_.SetCaption(kMainFormCaption);

@@ -86,14 +86,8 @@ class TMainForm final : public platform::TPlatformListener {
   void Deactivate() override;
   void CloseRequested() override;
 
- private:
-  platform::TPlatform& platform_;
-  TAppMenuManager::TScreenFactory makeScreen_;
-  bool destroyed_ = false;
-
- public:
-  // The components, in the order they are made; the loader comes last as
-  // it works on all of them.
+  // The components, in the order they are made; the loader comes after
+  // what it works on.
   const std::unique_ptr<TDisplayControl> Display;
   const std::unique_ptr<TFrameTimer> FrameTimer;
   TSpriteLayer MenuLayer;
@@ -103,6 +97,11 @@ class TMainForm final : public platform::TPlatformListener {
   // The running game's timers, ticked with the frame timer.
   const std::unique_ptr<TGameTimerService> GameTimers;
   const TPlatformShortCutTexts ShortCutTexts;
+
+ private:
+  platform::TPlatform& platform_;
+  TAppMenuManager::TScreenFactory makeScreen_;
+  bool destroyed_ = false;
 };
 
 // The one window, made by the program body and freed at its end.
