@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,35 @@ TEST_F(PlayScreenTest, UpdateMarksChangedSegmentsAndRepaintsEverythingOnceAfterS
   screen_.Update();
   EXPECT_TRUE(host_.DirtyRects.empty());
   EXPECT_EQ(screen_.ShownStates[70], 0);
+}
+
+TEST_F(PlayScreenTest, ANewGameForgetsTheDeviceButtonsHeldInTheOldOne) {
+  StartGame(0);
+  Press(Centre(Area(0)));
+  ASSERT_EQ(screen_.TouchKeys, kKeyGameA);
+  // Left with the mouse still down; the next game has no touch areas, so
+  // nothing would ever release the key.
+  host_.ShowScreen(TScreenId::GameGrid);
+  StartGame(1);
+  EXPECT_EQ(screen_.TouchKeys, 0u);
+  ASSERT_TRUE(Tick());
+  EXPECT_FALSE(Egg().KeyGameA);
+}
+
+TEST_F(PlayScreenTest, AStepThatThrowsDoesNotLeaveTheScreenBusy) {
+  class TBrokenClock final : public TTimeSource {
+   public:
+    TBrokenClock() { SetTimeSource(this); }
+    ~TBrokenClock() override { SetTimeSource(nullptr); }
+    uint64_t TickCount() override { return 0; }
+    TLocalTime LocalTime() override { throw std::runtime_error("no local time"); }
+  } clock;
+  StartGame();
+  Settings->SystemTime = true;
+  EXPECT_THROW(env_.FireTimer(), std::runtime_error);
+  EXPECT_FALSE(screen_.Busy);
+  Settings->SystemTime = false;
+  EXPECT_TRUE(Tick());
 }
 
 TEST_F(PlayScreenTest, SystemTimeAndGodModeApplyOnEveryStep) {
