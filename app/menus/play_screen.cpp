@@ -134,10 +134,7 @@ void TPlayScreen::Show() {
 void TPlayScreen::StartNewGame() {
   const int32_t gameIndex = Settings != nullptr ? Settings->GameIndex : 0;
   Session.reset();
-  for (TTouchArea* area : TouchAreas) FreeItem(*area);
-  TouchAreas.clear();
-  // The areas that held these keys are gone.
-  TouchKeys = 0;
+  FreeTouchAreas();
   TGamePack* pack = environment_.GamePack(gameIndex);
   // The selection screens only play a game that exists; without one the
   // screen stays empty but for its buttons.
@@ -154,6 +151,13 @@ void TPlayScreen::StartNewGame() {
   SessionGameIndex = gameIndex;
   AutoplayKeys = 0;
   StepOnce = true;
+}
+
+void TPlayScreen::FreeTouchAreas() {
+  for (TTouchArea* area : TouchAreas) FreeItem(*area);
+  TouchAreas.clear();
+  // The areas that held these keys are gone.
+  TouchKeys = 0;
 }
 
 void TPlayScreen::MakeTouchAreas() {
@@ -264,6 +268,18 @@ void TPlayScreen::Update() {
     RepaintOnce = false;
     Manager().InvalidateAll();
   }
+}
+
+void TPlayScreen::DisplayEnter() {
+  TMenuPage::DisplayEnter();
+  // Away from this screen the areas are left alone: Show starts the game
+  // anew when the picture no longer fits the same way.
+  if (!Session || Manager().CurrentScreenId() != TScreenId::Play) return;
+  const TPictureFit fit = FitGamePicture(*Session, Manager());
+  if (fit == GameArea) return;
+  FreeTouchAreas();
+  GameArea = fit;
+  MakeTouchAreas();
 }
 
 void TPlayScreen::Paint(TScreenPainter& painter) {

@@ -82,6 +82,9 @@ class TPlayScreen : public TMenuPage {
   void KeyDown(platform::TKeyCode& key, platform::TShiftState shift) override;
   // Marks the segments whose state changed since the last frame dirty.
   void Update() override;
+  // A display entry while the game is shown (Alt+Enter) may move the device
+  // picture: the touch areas are laid out on it again.
+  void DisplayEnter() override;
 
   bool HasSession() const { return Session != nullptr; }
   TGameSession* GameSession() const { return Session.get(); }
@@ -136,12 +139,14 @@ class TPlayScreen : public TMenuPage {
   bool Busy = false;
   // The Settings->GameIndex the session was made for.
   int32_t SessionGameIndex = -1;
-  // The fitted device picture in logical units, as it was when the session
-  // was made.
+  // The fitted device picture in logical units that the touch areas were
+  // laid on: when the session was made, or at a later display entry while
+  // the game was shown.
   TPictureFit GameArea;
 
  private:
   void StartNewGame();
+  void FreeTouchAreas();
   void MakeTouchAreas();
   // Grows or shrinks both state arrays to the description's segments.
   void SizeStates();

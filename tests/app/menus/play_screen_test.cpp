@@ -10,6 +10,7 @@
 #include "app/platform_game_timer.h"
 #include "app/resources/language_strings.h"
 #include "app/resources/settings.h"
+#include "core/lists/int_math.h"
 #include "games/egg_engine.h"
 #include "games/engine_module.h"
 #include "tests/app/menus/game_select_test_support.h"
@@ -261,6 +262,48 @@ TEST_F(PlayScreenTest, ComingBackContinuesTheGameUnlessTheGameOrTheAspectChanged
       EXPECT_EQ(screen.SessionGameIndex, c.GameIndex) << c.What;
     }
   }
+}
+
+TEST_F(PlayScreenTest, AWiderWindowWhileTheGameIsShownMovesItsTouchAreasWithThePicture) {
+  StartGame();
+  const TGameSession* running = screen_.GameSession();
+  Press(Centre(Area(0)));
+  ASSERT_EQ(screen_.TouchKeys, kKeyGameA);
+  // Another 4:3 size fits the picture the same way: nothing changes.
+  const TTouchArea* before = &Area(0);
+  host_.SetBackBufferSize(1024, 768);
+  screen_.DisplayEnter();
+  EXPECT_EQ(&Area(0), before);
+  EXPECT_EQ(screen_.TouchKeys, kKeyGameA);
+
+  // Alt+Enter to a 16:9 full screen centres the picture on 853 units.
+  host_.SetBackBufferSize(1280, 720);
+  screen_.DisplayEnter();
+  const TPictureFit fit = FitGamePicture(*running, host_);
+  ASSERT_NE(fit, (TPictureFit{42, 64, 555, 416}));
+  EXPECT_EQ(screen_.GameArea, fit);
+  ASSERT_EQ(screen_.TouchAreas.size(), 6u);
+  EXPECT_EQ(screen_.ItemCount(), 10);
+  const TTouchAreaInfo& info = running->Description.TouchAreas[0];
+  EXPECT_EQ(Area(0).LogicalRect(), screen_.TouchAreaRect(info));
+  EXPECT_EQ(Area(0).LogicalRect().Left,
+            fit.X + MulDiv(fit.W, info.X, running->Description.Artwork.PictureWidth) - 2);
+  EXPECT_EQ(screen_.TouchKeys, 0u);
+  EXPECT_EQ(screen_.GameSession(), running);
+
+  // The game goes on after a visit to a menu in the same window.
+  host_.ShowScreen(TScreenId::GameGrid);
+  host_.ShowScreen(TScreenId::Play);
+  EXPECT_EQ(host_.Current, TScreenId::Play);
+  EXPECT_EQ(screen_.GameSession(), running);
+
+  // Away from the play screen the areas stay; Show then starts anew.
+  host_.ShowScreen(TScreenId::GameGrid);
+  host_.SetBackBufferSize(640, 480);
+  screen_.DisplayEnter();
+  EXPECT_EQ(screen_.GameArea, fit);
+  host_.ShowScreen(TScreenId::Play);
+  EXPECT_EQ(host_.Current, TScreenId::Loading);
 }
 
 TEST_F(PlayScreenTest, StepsOnlyWhileItIsCurrentNotPausedAndNotBusy) {
