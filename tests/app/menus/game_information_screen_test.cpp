@@ -253,6 +253,19 @@ TEST_F(GameInfoScreenTest, AWiderWindowSpreadsTheButtonsAndKeepsTheTableCentred)
   EXPECT_EQ(screen.ValueWidth(), 240);
 }
 
+TEST_F(GameInfoScreenTest, ATallerWindowCentresTheRowsInItsHeight) {
+  page_.Resize(640, 600);
+  TGameInfoScreen& screen = Make({{"SNameEgg", "EG-26", "1981"}});
+  Paint();
+  // 640 x 600 logical: the eight rows from (600 - 160) / 2 = 220.
+  const std::vector<int32_t> rows = page_.TextRows();
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[0], 22);
+  for (int32_t r = 0; r < 8; ++r) EXPECT_EQ(rows[static_cast<size_t>(r) + 1], 220 + 20 * r);
+  EXPECT_EQ(screen.BackButton.Top(), 536);
+  EXPECT_EQ(screen.PrevGameArrow.Top(), 236);
+}
+
 TEST_F(GameInfoScreenTest, WithoutAGameTheRowsHaveNoValuesAndPlayDoesNothing) {
   for (const int32_t index : {-1, 1, INT32_MAX}) {
     SCOPED_TRACE(index);

@@ -363,14 +363,15 @@ TEST_F(InstructionsScreenTest, ItemsAndTextColumnFollowTheLogicalSize) {
     int32_t middle, play, next, scrollUp, scrollDown;  // lefts
     int32_t buttonsTop, arrowsTop, scrollTop;
     int32_t columnLeft, columnRight;  // pixels
+    int32_t textTop;                  // pixels: two lines centred in the text area
   } const cases[] = {
-      {640, 480, 500, 14, 256, 496, 608, 128, 384, 416, 176, 400, 70, 570},
+      {640, 480, 500, 14, 256, 496, 608, 128, 384, 416, 176, 400, 70, 570, 222},
       // Wider than 4:3: 800 x 480 logical.
-      {800, 480, 660, 14, 336, 656, 768, 181, 491, 416, 176, 400, 70, 730},
-      // Taller: 640 x 600 logical.
-      {640, 600, 500, 20, 256, 496, 608, 128, 384, 536, 236, 520, 70, 570},
+      {800, 480, 660, 14, 336, 656, 768, 181, 491, 416, 176, 400, 70, 730, 222},
+      // Taller: 640 x 600 logical, the text area reaching down to 520.
+      {640, 600, 500, 20, 256, 496, 608, 128, 384, 536, 236, 520, 70, 570, 282},
       // Twice the design size.
-      {1280, 960, 500, 14, 256, 496, 608, 128, 384, 416, 176, 400, 140, 1140},
+      {1280, 960, 500, 14, 256, 496, 608, 128, 384, 416, 176, 400, 140, 1140, 444},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -395,7 +396,8 @@ TEST_F(InstructionsScreenTest, ItemsAndTextColumnFollowTheLogicalSize) {
     EXPECT_EQ(screen.ScrollDownArrow.Top(), c.scrollTop);
     // The first line is justified across the column, centred on the buffer.
     const std::vector<int32_t> rows = page_.TextRows();
-    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);  // the counter and the two lines
+    EXPECT_EQ(rows[1], c.textTop);
     const auto glyphs = page_.GlyphsOnRow(rows[1]);
     EXPECT_EQ(glyphs.front().X, c.columnLeft);
     EXPECT_EQ(glyphs.back().X + glyphs.back().Width, c.columnRight);
