@@ -266,6 +266,24 @@ TEST_F(GameInfoScreenTest, ATallerWindowCentresTheRowsInItsHeight) {
   EXPECT_EQ(screen.PrevGameArrow.Top(), 236);
 }
 
+TEST_F(GameInfoScreenTest, ShowFocusesWhatIsUnderThePointerWhereThePageLaysItOut) {
+  // 800 x 480: Play stands at 656, not at the 496 it was made at.
+  page_.Resize(800, 480);
+  page_.Host.Pointer = {700, 440};
+  TGameInfoScreen& screen = Make({{"SNameEgg", "A", "1"}, {"SNameFire", "B", "2"}});
+  EXPECT_EQ(screen.Focused(), &screen.PlayButton);
+
+  // Stepping onto the first game hides the arrow under the pointer before
+  // the page looks for the item there.
+  Settings->GameIndex = 1;
+  screen.Show();
+  page_.Host.Pointer = {20, 240};
+  screen.PrevGameArrow.Click();
+  EXPECT_EQ(Settings->GameIndex, 0);
+  EXPECT_FALSE(screen.PrevGameArrow.Visible());
+  EXPECT_EQ(screen.Focused(), nullptr);
+}
+
 TEST_F(GameInfoScreenTest, WithoutAGameTheRowsHaveNoValuesAndPlayDoesNothing) {
   for (const int32_t index : {-1, 1, INT32_MAX}) {
     SCOPED_TRACE(index);
