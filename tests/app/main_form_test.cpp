@@ -112,16 +112,22 @@ TEST_F(MainFormTest, StartsWithNothingLoadedAndEntersTheDisplayOnTheFirstTick) {
 }
 
 TEST_F(MainFormTest, TheWindowIsCentredOnTheWorkAreaButNeverBeyondItsCorner) {
+  const TRect desktop = MakeRect(0, 0, 1366, 768);
+  // Below a panel and beside a dock: an odd shortfall halves toward zero.
+  const TRect offset = MakeRect(50, 30, 1366, 768);
   const struct {
     int32_t Width;
     int32_t Height;
+    TRect WorkArea;
     TRect Bounds;
   } cases[] = {
-      {640, 480, MakeRect(359, 130, 359 + 648, 130 + 508)},
-      {1600, 1000, MakeRect(0, 0, 1608, 1028)},
-      {1000, 900, MakeRect(179, 0, 179 + 1008, 928)},
+      {640, 480, desktop, MakeRect(359, 130, 359 + 648, 130 + 508)},
+      {1600, 1000, desktop, MakeRect(0, 0, 1608, 1028)},
+      {1000, 900, desktop, MakeRect(179, 0, 179 + 1008, 928)},
+      {1309, 741, offset, MakeRect(50, 15, 50 + 1317, 15 + 769)},
   };
   for (const auto& c : cases) {
+    platform.SetScreen(platform::TSize{1366, 768}, c.WorkArea);
     platform.SetFrame(MakeRect(4, 24, 4, 4));
     Windowed(c.Width, c.Height);
     Open();
@@ -141,6 +147,8 @@ TEST_F(MainFormTest, AltEnterSwitchesTheWindowModeAndReloadsUnlessTheLoadingScre
   Chord(100, {platform::kKeyLeftAlt}, platform::kKeyEnter);
   platform.RunUntil(150);
   EXPECT_TRUE(Settings->Fullscreen);
+  // The title leaves on Enter: the key went no further than the window.
+  EXPECT_EQ(MenuManager->CurrentScreenId(), TScreenId::Title);
   EXPECT_EQ(platform.BorderStyle(), platform::TBorderStyle::None);
   EXPECT_EQ(platform.Bounds(), MakeRect(0, 0, 1366, 768));
   EXPECT_EQ(MainForm->Display->BackBufferWidth(), 1366);
@@ -153,12 +161,14 @@ TEST_F(MainFormTest, AltEnterSwitchesTheWindowModeAndReloadsUnlessTheLoadingScre
   EXPECT_FALSE(Settings->Fullscreen);
   EXPECT_EQ(platform.BorderStyle(), platform::TBorderStyle::Single);
   EXPECT_EQ(introReads, 3);
+  EXPECT_EQ(MenuManager->CurrentScreenId(), TScreenId::Title);
 
   Loading().Busy = true;
   Chord(300, {platform::kKeyLeftAlt}, platform::kKeyEnter);
   platform.RunUntil(350);
   EXPECT_FALSE(Settings->Fullscreen);
   EXPECT_EQ(introReads, 3);
+  EXPECT_EQ(MenuManager->CurrentScreenId(), TScreenId::Title);
   Loading().Busy = false;
 
   // Enter alone goes to the screen: the title leads on to the selection.

@@ -336,7 +336,10 @@ TEST_F(PictureLoaderTest, ASegmentThatThrowsKeepsItsRectangleAndPlace) {
   ASSERT_GT(segments.size(), 4u);
   failing = {{Utf16ToUtf8(segments[2].BitmapName), &session->Archive()}};
   loader->BeginGamePictures();
+  // The device picture at its size on screen, for the segments' edges.
   EXPECT_NE(loader->KeptBackground.Memory, nullptr);
+  EXPECT_EQ(loader->KeptBackground.Width, Fit().W);
+  EXPECT_EQ(loader->KeptBackground.Height, Fit().H);
   for (int32_t i = 0; i < static_cast<int32_t>(segments.size()); ++i) loader->LoadSegmentPicture(i);
   loader->EndGamePictures();
   EXPECT_EQ(loader->KeptBackground.Memory, nullptr);
