@@ -26,16 +26,26 @@ constexpr TLabelledPicture kCaptions[] = {
 };
 
 constexpr TLabelledPicture kButtons[] = {
-    {"Buttons/Yes", "Yes"},          {"Buttons/No", "No"},
-    {"Buttons/Credits", "Credits"},  {"Buttons/Exit", "Exit"},
-    {"Buttons/Settings", "Settings"}, {"Buttons/Random", "Random"},
-    {"Buttons/Play", "Play"},        {"Buttons/Information", "Information"},
-    {"Buttons/Instructions", "Instructions"}, {"Buttons/View", "View"},
-    {"Buttons/Back", "Back"},        {"Buttons/GameA", "Game A"},
-    {"Buttons/GameB", "Game B"},     {"Buttons/Pause", "Pause"},
-    {"Buttons/Accept", "Accept"},    {"Buttons/Graphics", "Graphics"},
-    {"Buttons/Sound", "Sound"},      {"Buttons/Controls", "Controls"},
-    {"Buttons/Advanced", "Advanced"}, {"Buttons/Languages", "Languages"},
+    {"Buttons/Yes", "Yes"},
+    {"Buttons/No", "No"},
+    {"Buttons/Credits", "Credits"},
+    {"Buttons/Exit", "Exit"},
+    {"Buttons/Settings", "Settings"},
+    {"Buttons/Random", "Random"},
+    {"Buttons/Play", "Play"},
+    {"Buttons/Information", "Information"},
+    {"Buttons/Instructions", "Instructions"},
+    {"Buttons/View", "View"},
+    {"Buttons/Back", "Back"},
+    {"Buttons/GameA", "Game A"},
+    {"Buttons/GameB", "Game B"},
+    {"Buttons/Pause", "Pause"},
+    {"Buttons/Accept", "Accept"},
+    {"Buttons/Graphics", "Graphics"},
+    {"Buttons/Sound", "Sound"},
+    {"Buttons/Controls", "Controls"},
+    {"Buttons/Advanced", "Advanced"},
+    {"Buttons/Languages", "Languages"},
 };
 
 std::string Label(const std::map<std::string, std::string>& labels, const std::string& name,
@@ -54,8 +64,19 @@ TRgbImage DrawCaption(const TFonts& fonts, const std::string& text, int32_t heig
   cairo_set_line_width(cr, 2);
   RoundedRect(cr, 10, 6, 620, height - 12, height / 4.0 - 2);
   cairo_stroke(cr);
-  // Small LCD-style marks on both ends.
-  for (int side = 0; side < 2; ++side) {
+  // The menus print their page counter at the left end of a full-height
+  // caption with opaque glyphs on black, so that end is a black window.
+  const bool counterWindow = height >= 64;
+  if (counterWindow) {
+    SetColour(cr, 0x000000);
+    RoundedRect(cr, 9, 14, 82, height - 28, 6);
+    cairo_fill_preserve(cr);
+    SetColour(cr, kGold);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  }
+  // Small LCD-style marks on the other end (both ends without the window).
+  for (int side = counterWindow ? 1 : 0; side < 2; ++side) {
     const double x = side == 0 ? 28 : 600;
     for (int k = 0; k < 3; ++k) {
       SetColour(cr, MixColour(kGold, kNavy, k * 0.3));
@@ -64,11 +85,12 @@ TRgbImage DrawCaption(const TFonts& fonts, const std::string& text, int32_t heig
       cairo_fill(cr);
     }
   }
+  // Centred, clear of the counter window and the marks.
   const double size = height * 0.52;
   SetColour(cr, 0x000000, 0.6);
-  DrawTextInBox(cr, fonts.Bold(), size, 62, 2, 520, height, text);
+  DrawTextInBox(cr, fonts.Bold(), size, 104, 2, 436, height, text);
   SetColour(cr, 0xFFFFFF);
-  DrawTextInBox(cr, fonts.Bold(), size, 60, 0, 520, height, text);
+  DrawTextInBox(cr, fonts.Bold(), size, 102, 0, 436, height, text);
   return canvas.ToImage();
 }
 
@@ -255,8 +277,9 @@ std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts,
     pictures.push_back(
         {caption.Name, DrawCaption(fonts, Label(labels, caption.Name, caption.English), 64)});
   }
-  pictures.push_back({"Captions/PleaseWait.bmp",
-                      DrawCaption(fonts, Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
+  pictures.push_back(
+      {"Captions/PleaseWait.bmp",
+       DrawCaption(fonts, Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
   pictures.push_back({"Progress.bmp", DrawProgress()});
   for (const TLabelledPicture& button : kButtons) {
     const std::string text = Label(labels, button.Name, button.English);
@@ -283,7 +306,7 @@ std::vector<TNamedPicture> DrawCursors() {
   std::vector<TNamedPicture> cursors;
   // The arrow's outline in units of a 16-unit cell; the tip is the hot spot
   // at the top-left pixel.
-  const double outline[][2] = {{0, 0},    {0, 13},  {3.2, 10}, {5.6, 15.2},
+  const double outline[][2] = {{0, 0},      {0, 13},    {3.2, 10}, {5.6, 15.2},
                                {7.6, 14.4}, {5.3, 9.4}, {9.6, 9.4}};
   for (const int size : {24, 32, 48, 64, 96}) {
     TRgbImage image(size, size, 0xFF00FF);
