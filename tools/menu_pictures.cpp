@@ -54,7 +54,13 @@ std::string Label(const std::map<std::string, std::string>& labels, const std::s
   return found != labels.end() ? found->second : english;
 }
 
-TRgbImage DrawCaption(const TFonts& fonts, const std::string& text, int32_t height) {
+bool HasPageCounter(const std::string& name) {
+  return name == "Captions/SelectGame.bmp" || name == "Captions/SelectLanguage.bmp" ||
+         name == "Captions/Information.bmp" || name == "Captions/Instructions.bmp";
+}
+
+TRgbImage DrawCaption(const TFonts& fonts, const std::string& name, const std::string& text,
+                      int32_t height) {
   TCanvas canvas(640, height, 0x000000);
   cairo_t* cr = canvas.Cr();
   SetVerticalGradient(cr, 0, height, 0x2A3C7A, kNavy);
@@ -64,9 +70,9 @@ TRgbImage DrawCaption(const TFonts& fonts, const std::string& text, int32_t heig
   cairo_set_line_width(cr, 2);
   RoundedRect(cr, 10, 6, 620, height - 12, height / 4.0 - 2);
   cairo_stroke(cr);
-  // The menus print their page counter at the left end of a full-height
-  // caption with opaque glyphs on black, so that end is a black window.
-  const bool counterWindow = height >= 64;
+  // The paged screens print their counter at the left end of the caption
+  // with opaque glyphs on black, so that end is a black window there.
+  const bool counterWindow = HasPageCounter(name);
   if (counterWindow) {
     SetColour(cr, 0x000000);
     RoundedRect(cr, 9, 14, 82, height - 28, 6);
@@ -254,7 +260,8 @@ std::vector<TNamedPicture> DrawLabelledPictures(const TFonts& fonts,
   std::vector<TNamedPicture> pictures;
   for (const TLabelledPicture& caption : kCaptions) {
     if (labels.count(caption.Name) != 0) {
-      pictures.push_back({caption.Name, DrawCaption(fonts, labels.at(caption.Name), 64)});
+      pictures.push_back(
+          {caption.Name, DrawCaption(fonts, caption.Name, labels.at(caption.Name), 64)});
     }
   }
   for (const TLabelledPicture& button : kButtons) {
@@ -275,11 +282,12 @@ std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts,
   pictures.push_back({"SliderThumb_1.bmp", DrawThumb(true)});
   for (const TLabelledPicture& caption : kCaptions) {
     pictures.push_back(
-        {caption.Name, DrawCaption(fonts, Label(labels, caption.Name, caption.English), 64)});
+        {caption.Name,
+         DrawCaption(fonts, caption.Name, Label(labels, caption.Name, caption.English), 64)});
   }
-  pictures.push_back(
-      {"Captions/PleaseWait.bmp",
-       DrawCaption(fonts, Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
+  pictures.push_back({"Captions/PleaseWait.bmp",
+                      DrawCaption(fonts, "Captions/PleaseWait.bmp",
+                                  Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
   pictures.push_back({"Progress.bmp", DrawProgress()});
   for (const TLabelledPicture& button : kButtons) {
     const std::string text = Label(labels, button.Name, button.English);
