@@ -184,11 +184,16 @@ TEST_F(MainFormTest, MovesReachTheScreensOnlyWhileActiveButClicksAlways) {
   Open(true, [&log](TAppMenuManager& m, TScreenId id) {
     return std::make_unique<frame_test::TRecordingScreen>(m, id, log);
   });
-  // Before the display is entered nothing reaches a screen.
+  // Before the display is entered nothing reaches a screen; after it,
+  // clicks and turns of the wheel do while another program is active.
   platform.ScheduleMouse(5, TKind::MouseDown, 1, 1);
   platform.ScheduleMouse(50, TKind::MouseMove, 10, 10);
   platform.ScheduleMouse(60, TKind::MouseDown, 20, 20);
   platform.ScheduleMouse(61, TKind::MouseUp, 20, 20);
+  TPlatformEvent wheelDown;
+  wheelDown.Kind = TKind::MouseWheel;
+  wheelDown.WheelDelta = -120;
+  platform.Schedule(62, wheelDown);
   platform.RunUntil(70);
   const auto logged = [&log](const std::string& entry) {
     return std::find(log.begin(), log.end(), entry) != log.end();
@@ -197,6 +202,7 @@ TEST_F(MainFormTest, MovesReachTheScreensOnlyWhileActiveButClicksAlways) {
   EXPECT_FALSE(logged("0 MouseMove 10,10"));
   EXPECT_TRUE(logged("0 MouseDown 20,20"));
   EXPECT_TRUE(logged("0 MouseUp 20,20"));
+  EXPECT_TRUE(logged("0 MouseWheel -120"));
 
   // The software cursor follows the pointer all the same.
   const TRect b = platform.Bounds();
