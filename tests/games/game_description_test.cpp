@@ -10,7 +10,7 @@
 #include "core/settings/binary_config_reader.h"
 #include "core/settings/data_error.h"
 #include "core/streams/memory_stream.h"
-#include "tests/games/description_builder.h"
+#include "tests/support/description_builder.h"
 
 namespace {
 

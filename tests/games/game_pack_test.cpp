@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/data_error.h"
-#include "tests/games/description_builder.h"
+#include "tests/support/description_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

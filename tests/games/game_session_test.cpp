@@ -13,8 +13,8 @@
 #include "games/egg_engine.h"
 #include "games/engine_module.h"
 #include "games/game_pack.h"
-#include "tests/games/description_builder.h"
 #include "tests/games/engine_driver.h"
+#include "tests/support/description_builder.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/temp_dir.h"
 

@@ -11,6 +11,11 @@
 #include "games/game_pack.h"
 #include "tests/support/temp_dir.h"
 
+// Writes file in dir as a pack holding only description, stored as
+// "Game.CFG", and opens it; throws when the file cannot be written.
+std::unique_ptr<TGamePack> MakeDescriptionPack(const TTempDir& dir, const std::string& file,
+                                               const std::string& description);
+
 class TPackShelf final : public TGameShelf {
  public:
   // One pack per entry: its Name, Model and Year texts.

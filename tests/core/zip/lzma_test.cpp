@@ -16,8 +16,8 @@
 #include "core/zip/zip_archive.h"
 #include "core/zip/zip_reader.h"
 #include "tests/core/zip/lzma_test_encoder.h"
-#include "tests/core/zip/zip_builder.h"
 #include "tests/support/fake_stream.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 

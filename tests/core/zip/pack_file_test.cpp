@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/streams/memory_stream.h"
-#include "tests/core/zip/zip_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// Builds game description bytes field by field for the description, pack
-// and session tests, and zips packs around them with python3's zipfile.
+// Builds game description bytes field by field for the tests of games and
+// of the screens that show them, and zips packs around them with python3's
+// zipfile.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +30,13 @@ struct TSimpleDescription {
   int32_t SoundCount = 0;
   int32_t SegmentCount = 74;  // the egg engine's segments
   int32_t TouchAreaCount = 1;
+  std::string Model = "Model";
+  std::string Year = "1981";
 };
 
-// A description with these values: Info[1..7] "Model", "Series", ...; the
-// segments in a row, segment i at (10 + 5i, 20), 4 x 6; one Game A area.
+// A description with these values: Info[1..7] Model, "Series", "Maker",
+// Year, ...; the segments in a row, segment i at (10 + 5i, 20), 4 x 6; one
+// Game A area.
 // Counts are written as given, but as many records as the count says, at
 // most 100, follow.
 std::string SimpleDescription(const TSimpleDescription& d);

@@ -1,4 +1,4 @@
-#include "tests/core/zip/zip_builder.h"
+#include "tests/support/zip_builder.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "tests/games/description_builder.h"
+#include "tests/support/description_builder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,7 @@ TDescriptionBuilder& TDescriptionBuilder::Count(int32_t value) {
 
 std::string SimpleDescription(const TSimpleDescription& d) {
   TDescriptionBuilder b;
-  b.Str(d.Module).Str(d.Name).Str("Model").Str("Series").Str("Maker").Str("1981");
+  b.Str(d.Module).Str(d.Name).Str(d.Model).Str("Series").Str("Maker").Str(d.Year);
   b.Str("Similar").Str("Photographer").Str("Programmer");
   b.Str("Back.bmp").Str("Pressed.bmp").Word(0).Word(0).Word(d.PictureWidth).Word(d.PictureHeight);
   b.Count(d.SoundCount);
