@@ -2,8 +2,10 @@
 #include "app/menus/exit_screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "app/menus/text_page_scroll.h"
 #include "app/resources/base_pictures.h"
 #include "app/resources/language_strings.h"
 #include "app/resources/screen_drawing.h"
@@ -11,7 +13,6 @@
 #include "core/lists/integer_text.h"
 
 using platform::TKeyCode;
-using platform::TShift;
 using platform::TShiftState;
 
 namespace {
@@ -63,11 +64,8 @@ void TExitScreen::Show() {
     lines_.Add(text);
   }
   // Each key's text becomes a paragraph of its own.
-  const std::u16string text = lines_.GetText();
-  lines_.Clear();
   TMenuHost& host = Manager();
-  textWidth_ = host.LogicalWidth() - 140;
-  WrapTextToWidth(text, host.ScaleLogicalX(textWidth_), host.Metrics(), lines_);
+  textWidth_ = WrapToTextColumn(host, lines_);
 
   const int32_t lh = host.LogicalHeight();
   const int32_t gh = LayoutGlyphHeight(host);
@@ -86,10 +84,7 @@ void TExitScreen::Paint(TScreenPainter& painter) {
   creditsButton_->SetTop(lh - 64);
   noButton_->SetLeft((lw - 128) / 2 + 160);
   noButton_->SetTop(lh - 64);
-  scrollUpArrow_->SetLeft((lw - 256) / 3);
-  scrollUpArrow_->SetTop(lh - 80);
-  scrollDownArrow_->SetLeft(lw - (lw - 256) / 3 - 128);
-  scrollDownArrow_->SetTop(lh - 80);
+  LayOutScrollArrows(*scrollUpArrow_, *scrollDownArrow_, lw, lh);
 
   const int32_t count = lines_.Count();
   scrollUpArrow_->SetVisible(!fitsOnePage_ && firstLine_ > 0);
@@ -117,7 +112,12 @@ void TExitScreen::Paint(TScreenPainter& painter) {
 }
 
 void TExitScreen::KeyDown(TKeyCode& key, TShiftState shift) {
-  const bool onlyCtrl = shift == TShiftState{TShift::Ctrl};
+  if (const std::optional<int32_t> step =
+          ScrollKeyStep(key, shift, firstLine_, visibleLines_, lines_.Count())) {
+    ScrollBy(*step);
+    key = 0;
+    return;
+  }
   switch (key) {
     case platform::kKeyEsc:
       noButton_->Click();
@@ -131,36 +131,6 @@ void TExitScreen::KeyDown(TKeyCode& key, TShiftState shift) {
       MoveFocus(true);
       key = 0;
       return;
-    case platform::kKeyUp:
-      ScrollBy(-1);
-      key = 0;
-      return;
-    case platform::kKeyDown:
-      ScrollBy(1);
-      key = 0;
-      return;
-    case platform::kKeyPageUp:
-      ScrollBy(-visibleLines_);
-      key = 0;
-      return;
-    case platform::kKeyPageDown:
-      ScrollBy(visibleLines_);
-      key = 0;
-      return;
-    case platform::kKeyHome:
-      if (onlyCtrl) {
-        ScrollBy(-firstLine_);
-        key = 0;
-        return;
-      }
-      break;
-    case platform::kKeyEnd:
-      if (onlyCtrl) {
-        ScrollBy(lines_.Count() - visibleLines_ - firstLine_);
-        key = 0;
-        return;
-      }
-      break;
     case platform::kKeySpace:
     case platform::kKeyEnter:
       if (Focused() == nullptr) {
@@ -182,10 +152,7 @@ void TExitScreen::MouseWheel(int32_t wheelDelta) {
 }
 
 void TExitScreen::ScrollBy(int32_t count) {
-  const int64_t last = static_cast<int64_t>(lines_.Count()) - visibleLines_;
-  int64_t first = static_cast<int64_t>(firstLine_) + count;
-  if (first > last) first = last;
-  if (first < 0) first = 0;
-  firstLine_ = static_cast<int32_t>(first);
+  firstLine_ =
+      ClampFirstLine(static_cast<int64_t>(firstLine_) + count, lines_.Count(), visibleLines_);
   Manager().InvalidateAll();
 }

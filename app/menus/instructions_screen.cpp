@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "app/menus/text_page_scroll.h"
 
 #include "app/resources/base_pictures.h"
 #include "app/resources/language_strings.h"
@@ -14,7 +17,6 @@
 #include "games/game_pack.h"
 
 using platform::TKeyCode;
-using platform::TShift;
 using platform::TShiftState;
 
 namespace {
@@ -54,10 +56,7 @@ void TInstructionsScreen::LayOutScreen() {
   LayOutPage();
   const int32_t lw = Manager().LogicalWidth();
   const int32_t lh = Manager().LogicalHeight();
-  ScrollUpArrow.SetLeft((lw - 256) / 3);
-  ScrollUpArrow.SetTop(lh - 80);
-  ScrollDownArrow.SetLeft(lw - (lw - 256) / 3 - 128);
-  ScrollDownArrow.SetTop(lh - 80);
+  LayOutScrollArrows(ScrollUpArrow, ScrollDownArrow, lw, lh);
 }
 
 void TInstructionsScreen::Show() {
@@ -73,7 +72,7 @@ void TInstructionsScreen::DisplayEnter() {
   const int32_t first = firstLine_;
   BuildText();
   // The same place in the text as far as it goes; the focus stays.
-  firstLine_ = ClampedFirstLine(first);
+  firstLine_ = ClampFirstLine(first, lines_.Count(), visibleLines_);
 }
 
 void TInstructionsScreen::BuildText() {
@@ -92,11 +91,8 @@ void TInstructionsScreen::BuildText() {
     if (lines_.Count() > 0) lines_.Add(u"");
     lines_.Add(text);
   }
-  const std::u16string text = lines_.GetText();
-  lines_.Clear();
   TMenuHost& host = Manager();
-  textWidth_ = host.LogicalWidth() - 140;
-  WrapTextToWidth(text, host.ScaleLogicalX(textWidth_), host.Metrics(), lines_);
+  textWidth_ = WrapToTextColumn(host, lines_);
 
   const int32_t gh = GlyphHeight();
   // A font taller than the text area shows nothing rather than a negative
@@ -147,7 +143,11 @@ void TInstructionsScreen::Paint(TScreenPainter& painter) {
 }
 
 void TInstructionsScreen::KeyDown(TKeyCode& key, TShiftState shift) {
-  const bool onlyCtrl = shift == TShiftState{TShift::Ctrl};
+  if (const std::optional<int32_t> step =
+          ScrollKeyStep(key, shift, firstLine_, visibleLines_, lines_.Count())) {
+    ScrollBy(*step);
+    return;
+  }
   switch (key) {
     case platform::kKeyLeft:
       if (PrevGameArrow.Visible()) StepGame(-1);
@@ -161,30 +161,6 @@ void TInstructionsScreen::KeyDown(TKeyCode& key, TShiftState shift) {
     case platform::kKeyEsc:
       Manager().ShowMenu();
       return;
-    case platform::kKeyUp:
-      ScrollBy(-1);
-      return;
-    case platform::kKeyDown:
-      ScrollBy(1);
-      return;
-    case platform::kKeyPageUp:
-      ScrollBy(-visibleLines_);
-      return;
-    case platform::kKeyPageDown:
-      ScrollBy(visibleLines_);
-      return;
-    case platform::kKeyHome:
-      if (onlyCtrl) {
-        ScrollBy(-firstLine_);
-        return;
-      }
-      break;
-    case platform::kKeyEnd:
-      if (onlyCtrl) {
-        ScrollBy(lines_.Count() - visibleLines_ - firstLine_);
-        return;
-      }
-      break;
     default:
       break;
   }
@@ -197,15 +173,9 @@ void TInstructionsScreen::MouseWheel(int32_t wheelDelta) {
   KeyDown(key, TShiftState{});
 }
 
-int32_t TInstructionsScreen::ClampedFirstLine(int64_t first) const {
-  const int64_t last = static_cast<int64_t>(lines_.Count()) - visibleLines_;
-  if (first > last) first = last;
-  if (first < 0) first = 0;
-  return static_cast<int32_t>(first);
-}
-
 void TInstructionsScreen::ScrollBy(int32_t count) {
-  firstLine_ = ClampedFirstLine(static_cast<int64_t>(firstLine_) + count);
+  firstLine_ =
+      ClampFirstLine(static_cast<int64_t>(firstLine_) + count, lines_.Count(), visibleLines_);
   Manager().InvalidateAll();
   SetFocus(nullptr);
 }

@@ -44,9 +44,6 @@ class TInstructionsScreen : public TGamePageScreen {
   // The shared items and the scroll arrows on the logical size.
   void LayOutScreen();
   void BuildText();
-  // first kept inside the text: at most the line count less the shown
-  // lines, at least 0.
-  int32_t ClampedFirstLine(int64_t first) const;
 
   std::u16string gameTitle_;
   int32_t firstLine_ = 0;
