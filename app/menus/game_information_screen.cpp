@@ -109,12 +109,6 @@ void TGameInfoScreen::KeyDown(platform::TKeyCode& key, platform::TShiftState shi
     case platform::kKeyRight:
       StepGame(1);
       return;
-    case platform::kKeyEnter:
-      PlayGame();
-      return;
-    case platform::kKeyEsc:
-      Manager().ShowMenu();
-      return;
     default:
       TGamePageScreen::KeyDown(key, shift);
   }

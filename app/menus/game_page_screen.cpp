@@ -87,6 +87,19 @@ void TGamePageScreen::PlayGame() {
   Manager().ShowScreen(TScreenId::Play);
 }
 
+void TGamePageScreen::KeyDown(platform::TKeyCode& key, platform::TShiftState shift) {
+  switch (key) {
+    case platform::kKeyEnter:
+      PlayGame();
+      return;
+    case platform::kKeyEsc:
+      Manager().ShowMenu();
+      return;
+    default:
+      TMenuPage::KeyDown(key, shift);
+  }
+}
+
 void TGamePageScreen::LayOutPage() {
   const TMenuHost& host = Manager();
   const int32_t lw = host.LogicalWidth();

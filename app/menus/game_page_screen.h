@@ -35,6 +35,10 @@ class TGamePageScreen : public TMenuPage {
   // Starts the selected game; nothing without one.
   void PlayGame();
 
+  // Enter plays and Esc goes back to the game selection, wherever the
+  // focus is; the other keys go to the page's items.
+  void KeyDown(platform::TKeyCode& key, platform::TShiftState shift) override;
+
   // In creation order, which is the tab order.
   TBitmapButton& BackButton;
   TBitmapButton& OtherPageButton;

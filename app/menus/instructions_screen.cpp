@@ -155,12 +155,6 @@ void TInstructionsScreen::KeyDown(TKeyCode& key, TShiftState shift) {
     case platform::kKeyRight:
       if (NextGameArrow.Visible()) StepGame(1);
       return;
-    case platform::kKeyEnter:
-      PlayGame();
-      return;
-    case platform::kKeyEsc:
-      Manager().ShowMenu();
-      return;
     default:
       break;
   }
