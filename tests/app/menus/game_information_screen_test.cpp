@@ -20,10 +20,11 @@ using platform::TKeyCode;
 using platform::TShiftState;
 using Texts = std::array<std::u16string, TGameInfoScreen::kRowCount>;
 
-class GameInfoScreenTest : public testing::Test {
+// The shelf's packs hold "Series", "Maker", "Similar", "Photographer" and
+// "Programmer" besides the texts each test gives.
+class GameInfoScreenTest : public TGamePageTest<TGameInfoScreen> {
  protected:
   GameInfoScreenTest() {
-    LanguageStrings = std::make_unique<TLanguageStrings>();
     for (const auto& [key, text] :
          {std::pair<const char16_t*, const char16_t*>{u"SGameName", u"Name"},
           {u"SGameModel", u"Model"},
@@ -39,28 +40,6 @@ class GameInfoScreenTest : public testing::Test {
           {u"SModelIM02", u"IM-02"}})
       LanguageStrings->Add(key, text);
   }
-  ~GameInfoScreenTest() override { LanguageStrings.reset(); }
-
-  // The shelf's packs hold "Series", "Maker", "Similar", "Photographer"
-  // and "Programmer" besides these texts.
-  TGameInfoScreen& Make(const std::vector<TPackShelf::TGameTexts>& games, int32_t gameIndex = 0) {
-    screen_.reset();
-    shelf_ = std::make_unique<TPackShelf>(games);
-    Settings->GameIndex = gameIndex;
-    screen_ = std::make_unique<TGameInfoScreen>(page_.Host, shelf_.get());
-    screen_->Show();
-    return *screen_;
-  }
-  void Press(TKeyCode code, TShiftState shift = {}) {
-    TKeyCode key = code;
-    screen_->KeyDown(key, shift);
-  }
-  void Paint() { screen_->Paint(*page_.Painter); }
-
-  TSettingsScope settings_;
-  TPageFixture page_;
-  std::unique_ptr<TPackShelf> shelf_;
-  std::unique_ptr<TGameInfoScreen> screen_;
 };
 
 TEST_F(GameInfoScreenTest, RowsTranslateCaptionsAndValuesThatAreKeys) {

@@ -1,7 +1,10 @@
 // A back buffer at a real window size for the game information and
 // instructions pages, with a font whose pictures tell by their pixels which
-// glyph of which font was copied where, so tests can read the text back.
+// glyph of which font was copied where, so tests can read the text back;
+// and the fixture both pages' tests build on.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -9,9 +12,11 @@
 #include <vector>
 
 #include "app/resources/bitmap_font.h"
+#include "app/resources/language_strings.h"
 #include "app/resources/screen_drawing.h"
 #include "app/resources/sprites.h"
 #include "tests/app/menus/game_select_test_support.h"
+#include "tests/app/menus/game_shelf_test_support.h"
 
 struct TPageFixture {
   // Logical glyph widths: letters, digits and the ellipsis 10, blank and
@@ -45,4 +50,32 @@ struct TPageFixture {
   int32_t Font0Slot = 0;
   int32_t Font1Slot = 1;
   std::unique_ptr<TScreenPainter> Painter;
+};
+
+// A game page over a shelf of real packs, drawn on a page fixture, with a
+// language of its own for each test.
+template <typename TScreen>
+class TGamePageTest : public testing::Test {
+ protected:
+  TGamePageTest() { LanguageStrings = std::make_unique<TLanguageStrings>(); }
+  ~TGamePageTest() override { LanguageStrings.reset(); }
+
+  // A new shelf of these games; the screen shows the one at gameIndex.
+  TScreen& Make(const std::vector<TPackShelf::TGameTexts>& games, int32_t gameIndex = 0) {
+    screen_.reset();
+    shelf_ = std::make_unique<TPackShelf>(games);
+    Settings->GameIndex = gameIndex;
+    screen_ = std::make_unique<TScreen>(page_.Host, shelf_.get());
+    screen_->Show();
+    return *screen_;
+  }
+  void Press(platform::TKeyCode code, platform::TShiftState shift = {}) {
+    PressKey(*screen_, code, shift);
+  }
+  void Paint() { screen_->Paint(*page_.Painter); }
+
+  TSettingsScope settings_;
+  TPageFixture page_;
+  std::unique_ptr<TPackShelf> shelf_;
+  std::unique_ptr<TScreen> screen_;
 };

@@ -26,21 +26,13 @@ std::u16string Words(int32_t n) {
   return text;
 }
 
-class InstructionsScreenTest : public testing::Test {
+class InstructionsScreenTest : public TGamePageTest<TInstructionsScreen> {
  protected:
-  InstructionsScreenTest() { LanguageStrings = std::make_unique<TLanguageStrings>(); }
-  ~InstructionsScreenTest() override { LanguageStrings.reset(); }
-
   // Games by their Name texts; the screen shows the one at gameIndex.
   TInstructionsScreen& Make(const std::vector<std::string>& names, int32_t gameIndex = 0) {
     std::vector<TPackShelf::TGameTexts> games;
     for (const std::string& name : names) games.push_back({name, "EG-26", "1981"});
-    screen_.reset();
-    shelf_ = std::make_unique<TPackShelf>(games);
-    Settings->GameIndex = gameIndex;
-    screen_ = std::make_unique<TInstructionsScreen>(page_.Host, shelf_.get());
-    screen_->Show();
-    return *screen_;
+    return TGamePageTest::Make(games, gameIndex);
   }
   void Add(const std::u16string& key, const std::u16string& text) {
     LanguageStrings->Add(key, text);
@@ -54,16 +46,6 @@ class InstructionsScreenTest : public testing::Test {
     for (int32_t i = 0; i < screen.Lines().Count(); ++i) lines.push_back(screen.Lines().Get(i));
     return lines;
   }
-  void Press(TKeyCode code, TShiftState shift = {}) {
-    TKeyCode key = code;
-    screen_->KeyDown(key, shift);
-  }
-  void Paint() { screen_->Paint(*page_.Painter); }
-
-  TSettingsScope settings_;
-  TPageFixture page_;
-  std::unique_ptr<TPackShelf> shelf_;
-  std::unique_ptr<TInstructionsScreen> screen_;
 };
 
 TEST_F(InstructionsScreenTest, NumberedTextsBecomeParagraphsUpToTheFirstGap) {
