@@ -10,9 +10,9 @@ namespace {
 
 class LanguagePackTest : public testing::Test {
  protected:
-  std::u16string Pack(const TPackEntries& entries) {
+  std::u16string Pack(const TZipEntries& entries) {
     const std::string name = "pack" + std::to_string(count_++) + ".ovk";
-    EXPECT_TRUE(WritePack(dir_.File(name), entries));
+    EXPECT_TRUE(WriteTestZip(dir_.File(name), entries));
     return dir_.File16(name);
   }
 

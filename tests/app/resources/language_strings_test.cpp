@@ -191,7 +191,7 @@ TEST_F(GlobalStringsTest, GetStringGivesTheTextOrTheKey) {
 
 TEST_F(GlobalStringsTest, EmptyModelAndYearBecomePlaceholders) {
   TTempDir dir;
-  ASSERT_TRUE(WritePack(dir.File("g.ovk"), {{"G.CFG", GameDescription("", "")}}));
+  ASSERT_TRUE(WriteTestZip(dir.File("g.ovk"), {{"G.CFG", GameDescription("", "")}}));
   const TGamePack pack(dir.File16("g.ovk"));
   TGamePack stored(dir.File16("g.ovk"));
   stored.Info[kInfoModel] = u"EG-26";

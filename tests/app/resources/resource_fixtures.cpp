@@ -1,9 +1,6 @@
 #include "tests/app/resources/resource_fixtures.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
@@ -13,44 +10,9 @@
 #include "core/lists/integer_text.h"
 #include "core/lists/program_directory.h"
 #include "core/lists/utf8.h"
-
-bool WritePack(const std::string& zipPath, const TPackEntries& entries) {
-  std::string command =
-      "python3 -c 'import sys, zipfile\n"
-      "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
-      "    for i in range(2, len(sys.argv), 2):\n"
-      "        z.write(sys.argv[i + 1], sys.argv[i])\n' '" +
-      zipPath + "'";
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string source = zipPath + ".entry" + std::to_string(i);
-    std::ofstream out(source, std::ios::binary);
-    out.write(entries[i].second.data(), static_cast<std::streamsize>(entries[i].second.size()));
-    out.close();
-    if (!out) return false;
-    command += " '" + entries[i].first + "' '" + source + "'";
-  }
-  const bool ok = std::system(command.c_str()) == 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::remove((zipPath + ".entry" + std::to_string(i)).c_str());
-  }
-  return ok;
-}
+#include "tests/support/description_builder.h"
 
 namespace {
-
-void Str(std::string& out, std::string_view text) {
-  out += static_cast<char>(text.size());
-  out += text;
-}
-
-void Word(std::string& out, uint16_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8);
-}
-
-void Count(std::string& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
-}
 
 std::string Utf16WithMark(std::string_view utf8, bool bigEndian) {
   std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -66,24 +28,13 @@ std::string Utf16WithMark(std::string_view utf8, bool bigEndian) {
 }  // namespace
 
 std::string GameDescription(std::string_view model, std::string_view year) {
-  std::string d;
-  Str(d, "EG26_Egg");
-  Str(d, "SNameTest");
-  Str(d, model);
-  Str(d, "Series");
-  Str(d, "Maker");
-  Str(d, year);
-  for (const char* text : {"Similar", "Photographer", "Programmer"}) Str(d, text);
-  Str(d, "Back.bmp");
-  Str(d, "Pressed.bmp");
-  Word(d, 0);
-  Word(d, 0);
-  Word(d, 400);
-  Word(d, 300);
-  Count(d, 0);  // sounds
-  Count(d, 0);  // segments
-  Count(d, 0);  // touch areas
-  return d;
+  TSimpleDescription d;
+  d.Name = "SNameTest";
+  d.Model = model;
+  d.Year = year;
+  d.SegmentCount = 0;
+  d.TouchAreaCount = 0;
+  return SimpleDescription(d);
 }
 
 std::string StringsFile(std::string_view name, std::string_view locale, std::string_view index,
@@ -117,8 +68,8 @@ TProgramTree::~TProgramTree() {
   ClearProgramDirectory();
 }
 
-void TProgramTree::AddPack(const std::string& path, const TPackEntries& entries) const {
-  if (!WritePack(dir_.File(path), entries)) throw std::runtime_error("cannot write " + path);
+void TProgramTree::AddPack(const std::string& path, const TZipEntries& entries) const {
+  if (!WriteTestZip(dir_.File(path), entries)) throw std::runtime_error("cannot write " + path);
 }
 
 void TProgramTree::AddGame(const std::string& path, std::string_view model) const {

@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "app/resources/shortcut_texts.h"
+#include "tests/support/description_builder.h"
 #include "tests/support/temp_dir.h"
-
-using TPackEntries = std::vector<std::pair<std::string, std::string>>;  // name, bytes
-
-// Writes a Deflate zip with these entries in this order; false on failure.
-bool WritePack(const std::string& zipPath, const TPackEntries& entries);
 
 // A game description with these Model and Year texts; everything else
 // minimal.
@@ -41,7 +37,7 @@ class TProgramTree {
   TProgramTree& operator=(const TProgramTree&) = delete;
 
   // Paths are relative to the program directory ("Base/Base.ovk").
-  void AddPack(const std::string& path, const TPackEntries& entries) const;
+  void AddPack(const std::string& path, const TZipEntries& entries) const;
   // A game pack holding only its description.
   void AddGame(const std::string& path, std::string_view model) const;
   void WriteFile(const std::string& path, std::string_view bytes) const;
