@@ -120,13 +120,7 @@ TEST_F(ExitScreenTest, KeysAndWheelScrollInsideTheText) {
   screen.Show();
   ASSERT_EQ(screen.VisibleLines(), 7);
   const TShiftState ctrl{TShift::Ctrl};
-  struct {
-    const char* what;
-    TKeyCode key;
-    TShiftState shift;
-    int32_t wheel;  // used when key is 0
-    int32_t firstLine;
-  } steps[] = {
+  const TScrollStep steps[] = {
       {"Up at the top", platform::kKeyUp, {}, 0, 0},
       {"Down", platform::kKeyDown, {}, 0, 1},
       {"Page Down clamps", platform::kKeyPageDown, {}, 0, 5},
@@ -141,14 +135,7 @@ TEST_F(ExitScreenTest, KeysAndWheelScrollInsideTheText) {
       {"Ctrl+Shift+Home", platform::kKeyHome, TShiftState{TShift::Ctrl, TShift::Shift}, 0, 5},
       {"Ctrl+Home", platform::kKeyHome, ctrl, 0, 0},
   };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    if (s.key != 0)
-      Press(s.key, s.shift);
-    else
-      screen.MouseWheel(s.wheel);
-    EXPECT_EQ(screen.FirstLine(), s.firstLine);
-  }
+  WalkScrollSteps(screen, steps);
   screen.ScrollBy(2);
   screen.Paint(*paint.Painter);
   EXPECT_TRUE(screen.ScrollUpArrow().Visible());

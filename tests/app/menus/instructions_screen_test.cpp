@@ -177,13 +177,7 @@ TEST_F(InstructionsScreenTest, KeysAndWheelScrollInsideTheText) {
   TInstructionsScreen& screen = Make({"SNameEgg"});
   ASSERT_EQ(screen.Lines().Count(), 19);
   const TShiftState ctrl{TShift::Ctrl};
-  struct {
-    const char* what;
-    TKeyCode key;
-    TShiftState shift;
-    int32_t wheel;  // used when key is 0
-    int32_t firstLine;
-  } const steps[] = {
+  const TScrollStep steps[] = {
       {"Up at the top", platform::kKeyUp, {}, 0, 0},
       {"Down", platform::kKeyDown, {}, 0, 1},
       {"Page Down clamps", platform::kKeyPageDown, {}, 0, 5},
@@ -199,14 +193,7 @@ TEST_F(InstructionsScreenTest, KeysAndWheelScrollInsideTheText) {
       {"Ctrl+Shift+Home", platform::kKeyHome, TShiftState{TShift::Ctrl, TShift::Shift}, 0, 5},
       {"Ctrl+Home", platform::kKeyHome, ctrl, 0, 0},
   };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    if (s.key != 0)
-      Press(s.key, s.shift);
-    else
-      screen.MouseWheel(s.wheel);
-    EXPECT_EQ(screen.FirstLine(), s.firstLine);
-  }
+  WalkScrollSteps(screen, steps);
   // Ctrl+End shows the last fourteen lines.
   Press(platform::kKeyEnd, ctrl);
   Paint();

@@ -1,8 +1,12 @@
-// A stand-in menu manager and a recording item for the menu tests.
+// A stand-in menu manager, a recording item and a walk through a scrolled
+// text for the menu tests.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,3 +134,28 @@ struct TPaintFixture {
   int32_t Font1Slot = kFont1;
   std::unique_ptr<TScreenPainter> Painter;
 };
+
+// One step of a walk through a scrolled text: a key, or the wheel when the
+// key is 0, and the first line shown after it.
+struct TScrollStep {
+  const char* What;
+  platform::TKeyCode Key;
+  platform::TShiftState Shift;
+  int32_t Wheel;
+  int32_t FirstLine;
+};
+
+// Takes the steps in order on a screen that tells its FirstLine.
+template <typename TScreen>
+void WalkScrollSteps(TScreen& screen, std::span<const TScrollStep> steps) {
+  for (const TScrollStep& s : steps) {
+    SCOPED_TRACE(s.What);
+    if (s.Key != 0) {
+      platform::TKeyCode key = s.Key;
+      screen.KeyDown(key, s.Shift);
+    } else {
+      screen.MouseWheel(s.Wheel);
+    }
+    EXPECT_EQ(screen.FirstLine(), s.FirstLine);
+  }
+}
