@@ -183,32 +183,17 @@ TEST_F(GameInfoScreenTest, LeftAndRightStepWhetherOrNotTheArrowsShow) {
 TEST_F(GameInfoScreenTest, ButtonsKeysAndWheel) {
   TSelectHost& host = page_.Host;
   TGameInfoScreen& screen = Make({{"SNameEgg", "A", "1"}, {"SNameFire", "B", "2"}});
-  screen.SetFocus(&screen.InstructionsButton);
-  Press(platform::kKeyEnter);
-  EXPECT_EQ(host.Shown, (std::vector<TScreenId>{TScreenId::Play}));
-  Press(platform::kKeySpace);
-  EXPECT_EQ(host.Shown.back(), TScreenId::Instructions);
-  Press(platform::kKeyEsc);
-  EXPECT_EQ(host.MenuCalls, 1);
-  screen.BackButton.Click();
-  EXPECT_EQ(host.MenuCalls, 2);
-  screen.PlayButton.Click();
-  EXPECT_EQ(host.Shown.back(), TScreenId::Play);
-  EXPECT_EQ(host.ClickSounds, 3);
+  ASSERT_EQ(&screen.InstructionsButton, &screen.OtherPageButton);
+  CheckButtonsAndKeys(TScreenId::Instructions);
   // The wheel does nothing here.
   screen.MouseWheel(120);
   screen.MouseWheel(-120);
   EXPECT_EQ(Settings->GameIndex, 0);
   EXPECT_EQ(host.Shown.size(), 3u);
 
-  screen.SetFocus(nullptr);
-  std::vector<const TMenuWidget*> order;
-  for (int i = 0; i < 4; ++i) {
-    Press(platform::kKeyTab);
-    order.push_back(screen.Focused());
-  }
-  EXPECT_EQ(order, (std::vector<const TMenuWidget*>{&screen.BackButton, &screen.InstructionsButton,
-                                                    &screen.PlayButton, &screen.BackButton}));
+  EXPECT_EQ(TabOrder(),
+            (std::vector<const TMenuWidget*>{&screen.BackButton, &screen.InstructionsButton,
+                                             &screen.PlayButton, &screen.BackButton}));
 }
 
 TEST_F(GameInfoScreenTest, AWiderWindowSpreadsTheButtonsAndKeepsTheTableCentred) {

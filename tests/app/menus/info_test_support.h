@@ -74,6 +74,36 @@ class TGamePageTest : public testing::Test {
   }
   void Paint() { screen_->Paint(*page_.Painter); }
 
+  // Enter plays whatever has the focus, Space clicks the focused button of
+  // the other page, Esc and Back go to the menu and Play plays; only the
+  // clicks sound.
+  void CheckButtonsAndKeys(TScreenId otherPage) {
+    TSelectHost& host = page_.Host;
+    screen_->SetFocus(&screen_->OtherPageButton);
+    Press(platform::kKeyEnter);
+    EXPECT_EQ(host.Shown, (std::vector<TScreenId>{TScreenId::Play}));
+    Press(platform::kKeySpace);
+    EXPECT_EQ(host.Shown.back(), otherPage);
+    Press(platform::kKeyEsc);
+    EXPECT_EQ(host.MenuCalls, 1);
+    EXPECT_EQ(host.ClickSounds, 1);
+    screen_->BackButton.Click();
+    EXPECT_EQ(host.MenuCalls, 2);
+    screen_->PlayButton.Click();
+    EXPECT_EQ(host.Shown.back(), TScreenId::Play);
+    EXPECT_EQ(host.ClickSounds, 3);
+  }
+  // The focus after each of four Tabs from none.
+  std::vector<const TMenuWidget*> TabOrder() {
+    screen_->SetFocus(nullptr);
+    std::vector<const TMenuWidget*> order;
+    for (int i = 0; i < 4; ++i) {
+      Press(platform::kKeyTab);
+      order.push_back(screen_->Focused());
+    }
+    return order;
+  }
+
   TSettingsScope settings_;
   TPageFixture page_;
   std::unique_ptr<TPackShelf> shelf_;

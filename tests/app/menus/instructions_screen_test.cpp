@@ -247,34 +247,14 @@ TEST_F(InstructionsScreenTest, ScrollingClearsTheFocusAndTheArrowsScrollWithASou
 }
 
 TEST_F(InstructionsScreenTest, ButtonsAndKeysLeadToTheirScreens) {
-  TSelectHost& host = page_.Host;
   TInstructionsScreen& screen = Make({"SNameEgg"});
-  // Enter plays whichever button has the focus.
-  screen.SetFocus(&screen.InformationButton);
-  Press(platform::kKeyEnter);
-  EXPECT_EQ(host.Shown, (std::vector<TScreenId>{TScreenId::Play}));
-  // Space clicks the focused button.
-  Press(platform::kKeySpace);
-  EXPECT_EQ(host.Shown.back(), TScreenId::GameInformation);
-  Press(platform::kKeyEsc);
-  EXPECT_EQ(host.MenuCalls, 1);
-  EXPECT_EQ(host.ClickSounds, 1);
-
-  screen.BackButton.Click();
-  EXPECT_EQ(host.MenuCalls, 2);
-  screen.PlayButton.Click();
-  EXPECT_EQ(host.Shown.back(), TScreenId::Play);
-  EXPECT_EQ(host.ClickSounds, 3);
+  ASSERT_EQ(&screen.InformationButton, &screen.OtherPageButton);
+  CheckButtonsAndKeys(TScreenId::GameInformation);
 
   // The tab order skips the four arrows.
-  screen.SetFocus(nullptr);
-  std::vector<const TMenuWidget*> order;
-  for (int i = 0; i < 4; ++i) {
-    Press(platform::kKeyTab);
-    order.push_back(screen.Focused());
-  }
-  EXPECT_EQ(order, (std::vector<const TMenuWidget*>{&screen.BackButton, &screen.InformationButton,
-                                                    &screen.PlayButton, &screen.BackButton}));
+  EXPECT_EQ(TabOrder(),
+            (std::vector<const TMenuWidget*>{&screen.BackButton, &screen.InformationButton,
+                                             &screen.PlayButton, &screen.BackButton}));
 }
 
 TEST_F(InstructionsScreenTest, GameArrowsAndTheirKeysStepOnlyWhereThereIsAGame) {
