@@ -167,5 +167,128 @@ TEST(SdlPlatform, FullScreenIsABorderlessWindowAtTheDesktopSize) {
   EXPECT_EQ(platform->ScreenToClient(TPoint{5, 7}), (TPoint{5, 7}));
 }
 
+// Back from full screen the window takes the bounds it is given, as the
+// switch with Alt+Enter does it: sizeable first, then the bounds, then a
+// single border.
+TEST(SdlPlatform, LeavesFullScreenForAWindowAtTheBoundsGiven) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  platform->ShowWindow();
+  platform->SetFullScreenBounds();
+  platform->ProcessPendingEvents();
+  ASSERT_EQ(platform->ClientSize(), platform->ScreenSize());
+
+  platform->SetBorderStyle(TBorderStyle::Sizeable);
+  platform->SetBounds(100, 50, 320, 240);
+  platform->SetBorderStyle(TBorderStyle::Single);
+  platform->ProcessPendingEvents();
+  // Without a window manager there is no frame: client and bounds agree.
+  const TRect frame = platform->FrameExtents();
+  EXPECT_EQ(platform->ClientSize(),
+            (TSize{320 - frame.Left - frame.Right, 240 - frame.Top - frame.Bottom}));
+  EXPECT_EQ(platform->Bounds(), MakeRect(100, 50, 420, 290));
+  EXPECT_EQ(platform->ScreenToClient(TPoint{105 + frame.Left, 57 + frame.Top}), (TPoint{5, 7}));
+
+  // And into full screen again.
+  platform->SetBorderStyle(TBorderStyle::Sizeable);
+  platform->SetFullScreenBounds();
+  platform->ProcessPendingEvents();
+  EXPECT_EQ(platform->ClientSize(), platform->ScreenSize());
+  EXPECT_EQ(platform->Bounds(),
+            MakeRect(0, 0, platform->ScreenSize().Width, platform->ScreenSize().Height));
+}
+
+// Records the keys the platform reports, with the modifiers held, until the
+// last key of the script went up.
+class TKeyRecorder : public TPlatformListener {
+ public:
+  TKeyRecorder(TSdlPlatform& platform, TKeyCode lastKey) : platform_(platform), lastKey_(lastKey) {}
+  void Tick() override {
+    // Only a guard against a hang: the keys arrive long before.
+    if (++ticks_ == 1000) platform_.Quit();
+  }
+  void KeyDown(TKeyCode key, TShiftState shift) override {
+    std::string text = std::to_string(key);
+    if (shift.Contains(TShift::Shift)) text += " Shift";
+    if (shift.Contains(TShift::Ctrl)) text += " Ctrl";
+    if (shift.Contains(TShift::Alt)) text += " Alt";
+    Downs.push_back(text);
+    if (key == 'L') AlarmHeldAtL = platform_.KeyState().IsShortCutDown(scCtrl | 'L');
+  }
+  void KeyUp(TKeyCode key, TShiftState /*shift*/) override {
+    if (key == lastKey_) platform_.Quit();
+  }
+  std::vector<std::string> Downs;
+  bool AlarmHeldAtL = false;
+
+ private:
+  TSdlPlatform& platform_;
+  TKeyCode lastKey_;
+  int ticks_ = 0;
+};
+
+// Real key presses of the X server, made with xdotool, reach the listener
+// in our codes and fill the key-state table that the game step polls.
+TEST(SdlPlatform, TurnsTheKeyboardsKeysIntoOurCodesAndKeyState) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool is not installed";
+  platform->SetBorderStyle(TBorderStyle::None);
+  platform->SetBounds(0, 0, 320, 240);
+  platform->ShowWindow();
+  platform->ProcessPendingEvents();
+
+  const struct {
+    const char* keys;  // xdotool's names
+    std::vector<std::string> downs;
+  } cases[] = {
+      {"a", {"65"}},
+      {"t", {"84"}},
+      {"Control_L+l", {"17 Ctrl", "76 Ctrl"}},
+      {"Control_L+r", {"17 Ctrl", "82 Ctrl"}},
+      {"Shift_L+F2", {"16 Shift", "113 Shift"}},
+      {"Alt_L+Return", {"18 Alt", "13 Alt"}},
+      {"Left", {"37"}},
+      {"Right", {"39"}},
+      {"Up", {"38"}},
+      {"Down", {"40"}},
+      {"Home", {"36"}},
+      {"End", {"35"}},
+      {"Prior", {"33"}},
+      {"Next", {"34"}},
+      {"space", {"32"}},
+      {"Pause", {"19"}},
+      {"Escape", {"27"}},
+      {"Tab", {"9"}},
+      {"KP_Enter", {"13"}},
+      {"BackSpace", {"8"}},
+      {"Insert", {"45"}},
+      {"Delete", {"46"}},
+      {"F12", {"123"}},
+      {"5", {"53"}},
+      {"minus", {"189"}},
+  };
+  std::string command = "xdotool mousemove 40 40 key --delay 1";
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    command += std::string(" ") + c.keys;
+    expected.insert(expected.end(), c.downs.begin(), c.downs.end());
+  }
+  TKeyRecorder recorder(*platform, kKeyMinus);
+  platform->SetListener(&recorder);
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  platform->Run();
+  platform->SetListener(nullptr);
+
+  EXPECT_EQ(recorder.Downs, expected);
+  EXPECT_TRUE(recorder.AlarmHeldAtL);
+  // Every key went up again.
+  for (unsigned key = 1; key <= 0xFF; ++key)
+    EXPECT_FALSE(platform->KeyState().IsDown(static_cast<TKeyCode>(key))) << key;
+}
+
 }  // namespace
 }  // namespace platform
