@@ -38,8 +38,13 @@ void TTestPlatform::ScheduleMouse(uint64_t atMs, TPlatformEvent::TKind kind, int
 }
 
 bool TTestPlatform::WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) {
-  // The loop has looked for a tick at the end time already: the run is over.
+  // The loop has looked for a tick at the end time already: the run is over
+  // once the events due by then have run too.
   if (now_ >= endMs_) {
+    if (next_ < script_.size() && script_[next_].At <= endMs_) {
+      event = script_[next_++].Event;
+      return true;
+    }
     Quit();
     return false;
   }

@@ -256,6 +256,21 @@ TEST(TestPlatform, ItsClockCanBeTheProgramsTimeSource) {
   SetTimeSource(nullptr);
 }
 
+TEST(TestPlatform, RunsEveryEventDueAtTheEndTimeAndNoLaterOne) {
+  TTestPlatform platform;
+  TRecorder recorder(platform);
+  platform.ScheduleKey(100, kKeySpace, true);
+  platform.ScheduleKey(100, kKeySpace, false);
+  platform.ScheduleKey(100, kKeyEnter, true);
+  platform.ScheduleKey(101, kKeyEnter, false);
+  platform.RunUntil(100);
+  EXPECT_EQ(recorder.Log, (std::vector<std::string>{"100 down 32 ", "100 up 32 ", "100 down 13 "}));
+  EXPECT_EQ(recorder.TickTimes.back(), 100u);
+  EXPECT_FALSE(platform.ScriptDone());
+  platform.RunUntil(101);
+  EXPECT_EQ(recorder.Log.back(), "101 up 13 ");
+}
+
 TEST(TestPlatform, WithoutAListenerClosingQuits) {
   TTestPlatform platform;
   platform.Schedule(15, TPlatformEvent{TKind::Close});
