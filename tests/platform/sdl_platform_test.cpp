@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/builtin_font.h"
@@ -288,6 +290,72 @@ TEST(SdlPlatform, TurnsTheKeyboardsKeysIntoOurCodesAndKeyState) {
   // Every key went up again.
   for (unsigned key = 1; key <= 0xFF; ++key)
     EXPECT_FALSE(platform->KeyState().IsDown(static_cast<TKeyCode>(key))) << key;
+}
+
+// Runs the loop until `done` says so; the tick count is only a guard
+// against a hang.
+class TLoopUntil : public TPlatformListener {
+ public:
+  TLoopUntil(TSdlPlatform& platform, std::function<bool()> done)
+      : platform_(platform), done_(std::move(done)) {}
+  void Tick() override {
+    if (done_() || ++ticks_ == 1000) platform_.Quit();
+  }
+  void KeyDown(TKeyCode key, TShiftState /*shift*/) override {
+    if (key == 'A') ADown = true;
+  }
+  void Activate() override { ++Activations; }
+  void Deactivate() override { ++Deactivations; }
+  bool ADown = false;
+  int Activations = 0;
+  int Deactivations = 0;
+
+ private:
+  TSdlPlatform& platform_;
+  std::function<bool()> done_;
+  int ticks_ = 0;
+};
+
+// A key still held when the focus goes to another window is up for the
+// game step: its release will never reach us.
+TEST(SdlPlatform, ForgetsTheKeysHeldWhenTheFocusLeaves) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool is not installed";
+  platform->SetBorderStyle(TBorderStyle::None);
+  platform->SetBounds(0, 0, 320, 240);
+  platform->ShowWindow();
+  platform->ProcessPendingEvents();
+  // The key goes up in the X server whatever the test finds.
+  struct TRelease {
+    ~TRelease() { (void)std::system("xdotool keyup a"); }
+  } release;
+
+  bool held = false;
+  TLoopUntil loop(*platform, [&] {
+    held = platform->KeyState().IsDown('A');
+    return held;
+  });
+  platform->SetListener(&loop);
+  ASSERT_EQ(std::system("xdotool mousemove 40 40 keydown a"), 0);
+  platform->Run();
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(loop.ADown);
+  EXPECT_TRUE(platform->IsActive());
+
+  // The focus goes elsewhere, as when the user turns to another program.
+  ASSERT_EQ(std::system("xdotool windowfocus $(xwininfo -root | awk '/Window id/{print $4}')"), 0);
+  const int deactivationsBefore = loop.Deactivations;
+  TLoopUntil away(*platform, [&] { return !platform->IsActive(); });
+  platform->SetListener(&away);
+  platform->Run();
+  platform->SetListener(nullptr);
+  ASSERT_FALSE(platform->IsActive());
+  EXPECT_EQ(away.Deactivations + deactivationsBefore, 1);
+  EXPECT_FALSE(platform->KeyState().IsDown('A'));
+  EXPECT_TRUE(platform->ShiftState().Empty());
 }
 
 }  // namespace
