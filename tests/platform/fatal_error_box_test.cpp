@@ -23,6 +23,19 @@ TEST(FatalErrorBoxDeathTest, FallsBackToStandardErrorWithoutADisplay) {
       testing::ExitedWithCode(0), "Error: Cannot open game Egg.ovk \xC3\xA4\n");
 }
 
+// A display named but not there fails the same way, at once.
+TEST(FatalErrorBoxDeathTest, FallsBackToStandardErrorWhenTheDisplayCannotBeOpened) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("DISPLAY", ":987", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        PresentFatalErrorInMessageBox(u"Cannot open games");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "Error: Cannot open games\n");
+}
+
 // The whole road of a fatal error with the box as the presenter: exit code 1.
 TEST(FatalErrorBoxDeathTest, IsAPresenterForTheFatalErrorReport) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
