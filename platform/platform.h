@@ -143,7 +143,8 @@ class TPlatform {
   // Copies `rects` of `pixels` (client coordinates) to the window and shows
   // them; parts outside either side are left out.
   virtual void Present(const TPixelView& pixels, std::span<const TRect> rects) = 0;
-  // Fills a rectangle straight on the window and shows it.
+  // Fills a rectangle straight on the window and shows it. `colour` is a
+  // pixel as the surfaces hold it (0x00RRGGBB), not a 0x00BBGGRR colour.
   virtual void FillWindowRect(const TRect& rect, uint32_t colour) = 0;
 
   // --- pointer and screen

@@ -139,6 +139,8 @@ TEST(SdlPlatform, FillsStraightOnTheWindowAndPresentsOnlyTheDirtyRectangles) {
 
   platform->FillWindowRect(MakeRect(-10, -10, 200, 100), 0x000000);
   platform->FillWindowRect(MakeRect(10, 10, 60, 20), 0xFFFFFF);
+  // A pixel's order, red high: blue stays blue.
+  platform->FillWindowRect(MakeRect(70, 10, 80, 20), 0x0000FF);
   TSurface frame(200, 100);
   FillRect(frame, MakeRect(0, 0, 200, 100), 0x00FF00);
   // The second rectangle reaches beyond the window and the frame.
@@ -151,6 +153,7 @@ TEST(SdlPlatform, FillsStraightOnTheWindowAndPresentsOnlyTheDirtyRectangles) {
   EXPECT_EQ(shown.Pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(shown.Pixel(59, 19) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(shown.Pixel(60, 20) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shown.Pixel(70, 10) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(shown.Pixel(100, 50) & 0xFFFFFF, 0x00FF00u);
   EXPECT_EQ(shown.Pixel(110, 60) & 0xFFFFFF, 0u);
   EXPECT_EQ(shown.Pixel(199, 99) & 0xFFFFFF, 0x00FF00u);
