@@ -64,7 +64,8 @@ void PanShape(cairo_t* cr, double cx, double y, bool raised) {
 
 }  // namespace
 
-TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts, std::span<const TSegmentInfo> map) {
+TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts,
+                   std::span<const TSegmentInfo> map) {
   TLcdArt art = NewLcdArt(map.size());
   PlaceClock(art, kCookClockDisplay, fonts, 226, 10, 38);
   for (size_t i = 0; i < map.size(); ++i) {
@@ -122,8 +123,17 @@ TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
       if (s.Order == 0) {
         shape = TextShape(fonts, 11, 380, 72, "MISS");
       } else {
-        const double x = 410 + s.Order * 26;
-        shape = [=](cairo_t* cr) { FoodShape(cr, 0, x, 66, -0.4); };
+        // Smaller sausages than the food, so that three stand apart.
+        const double x = 410 + s.Order * 28;
+        shape = [=](cairo_t* cr) {
+          Ink(cr);
+          cairo_save(cr);
+          cairo_translate(cr, x, 66);
+          cairo_rotate(cr, -0.4);
+          RoundedRect(cr, -11, -4.5, 22, 9, 4.5);
+          cairo_fill(cr);
+          cairo_restore(cr);
+        };
       }
     } else if (group == "hold") {
       // A mouse at the top left that holds item 1 back with its paw.
@@ -140,7 +150,7 @@ TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
         }
       };
     } else if (group == "alarm") {
-      shape = BellShape(342, 30, 22, s.Order == 1);
+      shape = BellShape(348, 30, 22, s.Order == 1);
     } else if (group == "mode") {
       shape = TextShape(fonts, 11, 380, s.Order == 0 ? 24 : 42, s.Order == 0 ? "GAME A" : "GAME B");
     }

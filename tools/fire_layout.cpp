@@ -46,7 +46,8 @@ TPoint PathPoint(int position) {
 
 }  // namespace
 
-TLcdArt FireLayout(const TModuleLook& look, const TFonts& fonts, std::span<const TSegmentInfo> map) {
+TLcdArt FireLayout(const TModuleLook& look, const TFonts& fonts,
+                   std::span<const TSegmentInfo> map) {
   TLcdArt art = NewLcdArt(map.size());
   PlaceClock(art, kFireClockDisplay, fonts, 232, 12, 40);
   for (size_t i = 0; i < map.size(); ++i) {
@@ -64,19 +65,19 @@ TLcdArt FireLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
       const double cx = kLanding[s.Order - 1];
       shape = [=](cairo_t* cr) { FallenShape(cr, cx, 370, 40); };
     } else if (group == "flicker") {
-      const double spots[4][2] = {{20, 100}, {48, 60}, {24, 196}, {54, 252}};
+      const double spots[4][2] = {{20, 100}, {32, 58}, {24, 196}, {54, 252}};
       const double x = spots[s.Order][0];
       const double y = spots[s.Order][1];
       shape = [=](cairo_t* cr) { FlameShape(cr, x, y, 26); };
     } else if (group == "alarm") {
       if (s.Order == 0) {
-        shape = BellShape(356, 34, 22, false);
+        shape = BellShape(364, 34, 22, false);
       } else {
         const double side = s.Order == 1 ? 1 : -1;
         shape = [=](cairo_t* cr) {
           Ink(cr);
           for (int k = -1; k <= 1; ++k) {
-            StrokeLine(cr, 356 + side * 17, 34 + k * 8, 356 + side * 25, 34 + k * 10, 2.2);
+            StrokeLine(cr, 364 + side * 17, 34 + k * 8, 364 + side * 25, 34 + k * 10, 2.2);
           }
         };
       }
@@ -86,7 +87,7 @@ TLcdArt FireLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
       if (s.Order == 0) {
         shape = TextShape(fonts, 11, 404, 72, "MISS");
       } else {
-        const double x = 420 + s.Order * 26;
+        const double x = 424 + s.Order * 26;
         shape = [=](cairo_t* cr) {
           // A small angel: the jumper who did not make it.
           Ink(cr);
@@ -120,16 +121,17 @@ TLcdArt FireLayout(const TModuleLook& look, const TFonts& fonts, std::span<const
     FillEllipse(cr, 90, 18, 40, 16);
     // The ambulance.
     SetColour(cr, MixColour(lcd, 0xFFFFFF, 0.6));
-    RoundedRect(cr, 452, 264, 68, 70, 6);
+    // Clear of the rescuers at the last landing place.
+    RoundedRect(cr, 462, 264, 58, 70, 6);
     cairo_fill(cr);
     SetColour(cr, MixColour(lcd, 0xC02020, 0.45));
-    cairo_rectangle(cr, 478, 276, 20, 6);
-    cairo_rectangle(cr, 485, 269, 6, 20);
-    cairo_rectangle(cr, 452, 304, 68, 5);
+    cairo_rectangle(cr, 481, 276, 20, 6);
+    cairo_rectangle(cr, 488, 269, 6, 20);
+    cairo_rectangle(cr, 462, 304, 58, 5);
     cairo_fill(cr);
     SetColour(cr, MixColour(lcd, 0x202020, 0.4));
-    FillEllipse(cr, 468, 338, 9, 9);
-    FillEllipse(cr, 506, 338, 9, 9);
+    FillEllipse(cr, 476, 338, 9, 9);
+    FillEllipse(cr, 508, 338, 9, 9);
     // Ground.
     SetColour(cr, MixColour(lcd, 0x707060, 0.3));
     cairo_rectangle(cr, 0, 366, kLcdWidth, 14);

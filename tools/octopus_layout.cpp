@@ -21,7 +21,9 @@ struct TPoint {
 };
 
 // The tip of the arm that catches at a place.
-TPoint ArmTip(int place) { return {kPlaceX[place] + 6, kFloorY - 74}; }
+TPoint ArmTip(int place) {
+  return {kPlaceX[place] + 6, kFloorY - 74};
+}
 
 // A point along an arm that leaves the body sideways and bends down to its
 // tip (a quadratic curve).
@@ -129,7 +131,7 @@ TLcdArt OctopusLayout(const TModuleLook& look, const TFonts& fonts,
         TentaclePiece(cr, kHeadX - 46, kHeadY + 30, 356, 232, 12, 8);
       };
     } else if (group == "alarm") {
-      shape = BellShape(326, 32, 22, s.Order == 1);
+      shape = BellShape(334, 32, 22, s.Order == 1);
     } else if (group == "mode") {
       shape = TextShape(fonts, 11, 362, s.Order == 0 ? 26 : 44, s.Order == 0 ? "GAME A" : "GAME B");
     }
@@ -165,8 +167,8 @@ TLcdArt OctopusLayout(const TModuleLook& look, const TFonts& fonts,
     for (const double x : {20.0, 184.0, 246.0, 308.0, 372.0}) {
       for (int k = 0; k < 3; ++k) {
         cairo_move_to(cr, x + k * 5, kFloorY + 2);
-        cairo_curve_to(cr, x + k * 5 - 6, kFloorY - 12, x + k * 5 + 6, kFloorY - 18,
-                       x + k * 5, kFloorY - 26 - k * 4);
+        cairo_curve_to(cr, x + k * 5 - 6, kFloorY - 12, x + k * 5 + 6, kFloorY - 18, x + k * 5,
+                       kFloorY - 26 - k * 4);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
       }
