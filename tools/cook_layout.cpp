@@ -58,7 +58,7 @@ void PanShape(cairo_t* cr, double cx, double y, bool raised) {
   cairo_line_to(cr, -19, 6);
   cairo_close_path(cr);
   cairo_fill(cr);
-  StrokeLine(cr, -22, 0, -40, 3, 4);
+  StrokeLine(cr, -22, 0, -32, 3, 4);
   cairo_restore(cr);
 }
 
@@ -79,19 +79,20 @@ TLcdArt CookLayout(const TModuleLook& look, const TFonts& fonts,
       const double angle = s.Order * 0.9;
       shape = [=](cairo_t* cr) { FoodShape(cr, item, x, y, angle); };
     } else if (group == "cook") {
-      const double x = kPlaceX[s.Order] - 36;
+      // Left of his pan, so that neither arm crosses his head.
+      const double x = kPlaceX[s.Order] - 52;
       shape = [=](cairo_t* cr) { PersonShape(cr, x, 352, 96, 1, THeadStyle::kChefHat); };
     } else if (group == "raised pan") {
       const double x = kPlaceX[s.Order];
       shape = [=](cairo_t* cr) {
         PanShape(cr, x, 232, true);
-        StrokeLine(cr, x - 36, 222, x - 24, 294, 6);  // the raised arm
+        StrokeLine(cr, x - 38, 292, x - 31, 226, 6);  // the raised arm
       };
     } else if (group == "low pan") {
       const double x = kPlaceX[s.Order];
       shape = [=](cairo_t* cr) {
         PanShape(cr, x, 252, false);
-        StrokeLine(cr, x - 39, 254, x - 24, 296, 6);
+        StrokeLine(cr, x - 38, 292, x - 31, 257, 6);
       };
     } else if (group == "floor") {
       if (s.Order == 0) {
