@@ -54,36 +54,22 @@ std::string Label(const std::map<std::string, std::string>& labels, const std::s
   return found != labels.end() ? found->second : english;
 }
 
-bool HasPageCounter(const std::string& name) {
-  return name == "Captions/SelectGame.bmp" || name == "Captions/SelectLanguage.bmp" ||
-         name == "Captions/Information.bmp" || name == "Captions/Instructions.bmp";
-}
-
-TRgbImage DrawCaption(const TFonts& fonts, const std::string& name, const std::string& text,
-                      int32_t height) {
+// The band leaves the picture's ends black: the paged screens print their
+// counter at the left end in opaque glyphs on black, and a band that stops
+// short keeps every caption alike.
+TRgbImage DrawCaption(const TFonts& fonts, const std::string& text, int32_t height) {
   TCanvas canvas(640, height, 0x000000);
   cairo_t* cr = canvas.Cr();
   SetVerticalGradient(cr, 0, height, 0x2A3C7A, kNavy);
-  RoundedRect(cr, 8, 4, 624, height - 8, height / 4.0);
+  RoundedRect(cr, 96, 4, 448, height - 8, height / 4.0);
   cairo_fill(cr);
   SetColour(cr, kGold);
   cairo_set_line_width(cr, 2);
-  RoundedRect(cr, 10, 6, 620, height - 12, height / 4.0 - 2);
+  RoundedRect(cr, 98, 6, 444, height - 12, height / 4.0 - 2);
   cairo_stroke(cr);
-  // The paged screens print their counter at the left end of the caption
-  // with opaque glyphs on black, so that end is a black window there.
-  const bool counterWindow = HasPageCounter(name);
-  if (counterWindow) {
-    SetColour(cr, 0x000000);
-    RoundedRect(cr, 9, 14, 82, height - 28, 6);
-    cairo_fill_preserve(cr);
-    SetColour(cr, kGold);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-  }
-  // Small LCD-style marks on the other end (both ends without the window).
-  for (int side = counterWindow ? 1 : 0; side < 2; ++side) {
-    const double x = side == 0 ? 28 : 600;
+  // Small LCD-style marks on both ends of the band.
+  for (int side = 0; side < 2; ++side) {
+    const double x = side == 0 ? 114 : 522;
     for (int k = 0; k < 3; ++k) {
       SetColour(cr, MixColour(kGold, kNavy, k * 0.3));
       RoundedRect(cr, x + (side == 0 ? k * 5 : -k * 5), height / 2.0 - height * 0.2, 4,
@@ -91,12 +77,12 @@ TRgbImage DrawCaption(const TFonts& fonts, const std::string& name, const std::s
       cairo_fill(cr);
     }
   }
-  // Centred, clear of the counter window and the marks.
+  // Centred between the marks.
   const double size = height * 0.52;
   SetColour(cr, 0x000000, 0.6);
-  DrawTextInBox(cr, fonts.Bold(), size, 104, 2, 436, height, text);
+  DrawTextInBox(cr, fonts.Bold(), size, 138, 2, 364, height, text);
   SetColour(cr, 0xFFFFFF);
-  DrawTextInBox(cr, fonts.Bold(), size, 102, 0, 436, height, text);
+  DrawTextInBox(cr, fonts.Bold(), size, 136, 0, 364, height, text);
   return canvas.ToImage();
 }
 
@@ -260,8 +246,7 @@ std::vector<TNamedPicture> DrawLabelledPictures(const TFonts& fonts,
   std::vector<TNamedPicture> pictures;
   for (const TLabelledPicture& caption : kCaptions) {
     if (labels.count(caption.Name) != 0) {
-      pictures.push_back(
-          {caption.Name, DrawCaption(fonts, caption.Name, labels.at(caption.Name), 64)});
+      pictures.push_back({caption.Name, DrawCaption(fonts, labels.at(caption.Name), 64)});
     }
   }
   for (const TLabelledPicture& button : kButtons) {
@@ -282,12 +267,11 @@ std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts,
   pictures.push_back({"SliderThumb_1.bmp", DrawThumb(true)});
   for (const TLabelledPicture& caption : kCaptions) {
     pictures.push_back(
-        {caption.Name,
-         DrawCaption(fonts, caption.Name, Label(labels, caption.Name, caption.English), 64)});
+        {caption.Name, DrawCaption(fonts, Label(labels, caption.Name, caption.English), 64)});
   }
-  pictures.push_back({"Captions/PleaseWait.bmp",
-                      DrawCaption(fonts, "Captions/PleaseWait.bmp",
-                                  Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
+  pictures.push_back(
+      {"Captions/PleaseWait.bmp",
+       DrawCaption(fonts, Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
   pictures.push_back({"Progress.bmp", DrawProgress()});
   for (const TLabelledPicture& button : kButtons) {
     const std::string text = Label(labels, button.Name, button.English);
