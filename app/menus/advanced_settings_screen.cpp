@@ -10,12 +10,12 @@
 
 namespace {
 
-struct TOptionSpec {
+struct TOptionRowInfo {
   std::u16string_view CaptionKey;
   bool TSettings::*Setting;
 };
 
-constexpr TOptionSpec kOptions[TAdvancedSettingsScreen::kOptionCount] = {
+constexpr TOptionRowInfo kOptions[TAdvancedSettingsScreen::kOptionCount] = {
     {u"SShowFramePerSecond", &TSettings::ShowFramePerSecond},
     {u"SHighQualityImageScale", &TSettings::HighQualityScaling},
     {u"SSystemTime", &TSettings::SystemTime},
@@ -85,7 +85,7 @@ void TAdvancedSettingsScreen::Update() {
   // All six captions, also while the last two are hidden, so that the
   // column does not move when they appear.
   int32_t w = 0;
-  for (const TOptionSpec& spec : kOptions) metrics.WidestCaption(w, spec.CaptionKey);
+  for (const TOptionRowInfo& info : kOptions) metrics.WidestCaption(w, info.CaptionKey);
   const bool cheat = edits_[CheatMode];
   rows_[GodMode]->SetVisible(cheat);
   rows_[Autoplay]->SetVisible(cheat);

@@ -34,25 +34,25 @@ TBytes GreyPalette(int entrySize) {
   return palette;
 }
 
-TBmpSpec Rle8(int32_t width, int32_t height, const TBytes& data) {
-  TBmpSpec spec;
-  spec.Width = width;
-  spec.Height = height;
-  spec.BitCount = 8;
-  spec.Compression = 1;
-  spec.ImageSize = static_cast<uint32_t>(data.size());
-  spec.Palette = GreyPalette(4);
-  spec.Pixels = data;
-  return spec;
+TBmpFields Rle8(int32_t width, int32_t height, const TBytes& data) {
+  TBmpFields fields;
+  fields.Width = width;
+  fields.Height = height;
+  fields.BitCount = 8;
+  fields.Compression = 1;
+  fields.ImageSize = static_cast<uint32_t>(data.size());
+  fields.Palette = GreyPalette(4);
+  fields.Pixels = data;
+  return fields;
 }
 
-TBmpSpec Rle4(int32_t width, int32_t height, const TBytes& data) {
-  TBmpSpec spec = Rle8(width, height, data);
-  spec.BitCount = 4;
-  spec.Compression = 2;
-  spec.Palette = GreyPalette(4);
-  spec.Palette.resize(64);
-  return spec;
+TBmpFields Rle4(int32_t width, int32_t height, const TBytes& data) {
+  TBmpFields fields = Rle8(width, height, data);
+  fields.BitCount = 4;
+  fields.Compression = 2;
+  fields.Palette = GreyPalette(4);
+  fields.Palette.resize(64);
+  return fields;
 }
 
 // Grey value of pixel (x, y), y from the top.
@@ -61,17 +61,17 @@ uint8_t GreyAt(const TPixelBuffer& picture, int32_t x, int32_t y) { return pictu
 }  // namespace
 
 TEST(BmpFileTest, SixteenBitPixelsAreFiveFiveFive) {
-  TBmpSpec spec;
-  spec.Width = 2;
-  spec.BitCount = 16;
-  spec.Pixels = {0xFF, 0x7F, 0x21, 0x04};
+  TBmpFields fields;
+  fields.Width = 2;
+  fields.BitCount = 16;
+  fields.Pixels = {0xFF, 0x7F, 0x21, 0x04};
   TPixelBuffer picture;
-  ASSERT_TRUE(Decode32(MakeBmp(spec), picture));
+  ASSERT_TRUE(Decode32(MakeBmp(fields), picture));
   EXPECT_EQ(PixelAt(picture, 0, 0), 0x00FFFFFFu);
   EXPECT_EQ(PixelAt(picture, 1, 0), 0x00080808u);
   // Bit fields read their masks and still decode as 5-5-5.
-  spec.Compression = 3;
-  TBytes file = MakeBmp(spec);
+  fields.Compression = 3;
+  TBytes file = MakeBmp(fields);
   const TBytes masks = TByteWriter().U32(0xF800).U32(0x07E0).U32(0x001F).Data();
   file.insert(file.begin() + 54, masks.begin(), masks.end());
   ASSERT_TRUE(Decode32(file, picture));
@@ -79,56 +79,56 @@ TEST(BmpFileTest, SixteenBitPixelsAreFiveFiveFive) {
 }
 
 TEST(BmpFileTest, UnknownDepthLoadsBlackAtItsSize) {
-  TBmpSpec spec;
-  spec.Width = 5;
-  spec.Height = 3;
-  spec.BitCount = 2;
-  spec.Palette.assign(16, 0xFF);
-  spec.Pixels.assign(12, 0xFF);
+  TBmpFields fields;
+  fields.Width = 5;
+  fields.Height = 3;
+  fields.BitCount = 2;
+  fields.Palette.assign(16, 0xFF);
+  fields.Pixels.assign(12, 0xFF);
   TPixelBuffer picture;
-  ASSERT_TRUE(Decode32(MakeBmp(spec), picture));
+  ASSERT_TRUE(Decode32(MakeBmp(fields), picture));
   EXPECT_EQ(picture.Width, 5);
   EXPECT_EQ(picture.Height, 3);
   EXPECT_EQ(picture.BitsPerPixel, 32);
   EXPECT_FALSE(PixelBufferIsTopDown(picture));
   for (int32_t i = 0; i < picture.Size; ++i) ASSERT_EQ(picture.Memory[i], 0) << i;
   // No bits at all: nothing to read, still a black picture.
-  spec.BitCount = 0;
-  spec.Palette.assign(4, 0xFF);
-  spec.Pixels.clear();
-  ASSERT_TRUE(Decode32(MakeBmp(spec), picture));
+  fields.BitCount = 0;
+  fields.Palette.assign(4, 0xFF);
+  fields.Pixels.clear();
+  ASSERT_TRUE(Decode32(MakeBmp(fields), picture));
   EXPECT_EQ(PixelAt(picture, 4, 2), 0u);
   // Depths beyond any real format are read at their stride, then black.
   for (const uint16_t bits : {uint16_t{48}, uint16_t{100}, uint16_t{65535}}) {
-    spec.BitCount = bits;
-    spec.Palette.clear();
-    spec.Pixels.assign(static_cast<size_t>(PixelBufferStride(5, bits)) * 3, 0xFF);
-    ASSERT_TRUE(Decode32(MakeBmp(spec), picture)) << bits;
+    fields.BitCount = bits;
+    fields.Palette.clear();
+    fields.Pixels.assign(static_cast<size_t>(PixelBufferStride(5, bits)) * 3, 0xFF);
+    ASSERT_TRUE(Decode32(MakeBmp(fields), picture)) << bits;
     EXPECT_EQ(PixelAt(picture, 4, 2), 0u) << bits;
-    spec.Pixels.pop_back();
-    EXPECT_FALSE(Decode32(MakeBmp(spec), picture)) << bits;
+    fields.Pixels.pop_back();
+    EXPECT_FALSE(Decode32(MakeBmp(fields), picture)) << bits;
   }
 }
 
 TEST(BmpFileTest, RefusesOtherHeaderSizes) {
   for (const int32_t headerSize : {108, 124, 64, 16, 0}) {
-    TBmpSpec spec;
-    spec.HeaderSize = headerSize;
-    spec.Pixels = {1, 2, 3, 0};
+    TBmpFields fields;
+    fields.HeaderSize = headerSize;
+    fields.Pixels = {1, 2, 3, 0};
     TPixelBuffer picture;
-    EXPECT_FALSE(Decode32(MakeBmp(spec), picture)) << headerSize;
+    EXPECT_FALSE(Decode32(MakeBmp(fields), picture)) << headerSize;
   }
 }
 
 TEST(BmpFileTest, CoreAndInfoHeadersGiveTheSamePixels) {
-  TBmpSpec info;
+  TBmpFields info;
   info.Width = 3;
   info.Height = 2;
   info.BitCount = 8;
   info.ColourCount = 256;
   info.Palette = GreyPalette(4);
   info.Pixels = {10, 20, 30, 0, 40, 50, 60, 0};
-  TBmpSpec core = info;
+  TBmpFields core = info;
   core.HeaderSize = 12;
   core.Palette = GreyPalette(3);
   TPixelBuffer fromInfo;
@@ -157,7 +157,7 @@ TEST(BmpFileTest, TopDownPicturesComeOutTheRightWayUp) {
       {32, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
   };
   for (const TCase& c : cases) {
-    TBmpSpec bottomUp;
+    TBmpFields bottomUp;
     bottomUp.Width = 3;
     bottomUp.Height = 2;
     bottomUp.BitCount = c.bits;
@@ -167,7 +167,7 @@ TEST(BmpFileTest, TopDownPicturesComeOutTheRightWayUp) {
     }
     bottomUp.Pixels = c.bottomRow;
     bottomUp.Pixels.insert(bottomUp.Pixels.end(), c.topRow.begin(), c.topRow.end());
-    TBmpSpec topDown = bottomUp;
+    TBmpFields topDown = bottomUp;
     topDown.Height = -2;
     topDown.Pixels = c.topRow;
     topDown.Pixels.insert(topDown.Pixels.end(), c.bottomRow.begin(), c.bottomRow.end());
@@ -180,37 +180,37 @@ TEST(BmpFileTest, TopDownPicturesComeOutTheRightWayUp) {
   }
   // A few exact values: 1 bit is most significant first, 4 bits high first,
   // 32 bits keep their fourth byte.
-  TBmpSpec spec;
-  spec.Width = 3;
-  spec.Height = -1;
-  spec.BitCount = 4;
-  spec.Palette = GreyPalette(4);
-  spec.Palette.resize(64);
-  spec.Pixels = {0x12, 0x30, 0, 0};
+  TBmpFields fields;
+  fields.Width = 3;
+  fields.Height = -1;
+  fields.BitCount = 4;
+  fields.Palette = GreyPalette(4);
+  fields.Palette.resize(64);
+  fields.Pixels = {0x12, 0x30, 0, 0};
   TPixelBuffer p;
-  ASSERT_TRUE(Decode32(MakeBmp(spec), p));
+  ASSERT_TRUE(Decode32(MakeBmp(fields), p));
   EXPECT_EQ(GreyAt(p, 0, 0), 1);
   EXPECT_EQ(GreyAt(p, 1, 0), 2);
   EXPECT_EQ(GreyAt(p, 2, 0), 3);
-  spec.BitCount = 32;
-  spec.Pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-  spec.Palette.clear();
-  ASSERT_TRUE(Decode32(MakeBmp(spec), p));
+  fields.BitCount = 32;
+  fields.Pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  fields.Palette.clear();
+  ASSERT_TRUE(Decode32(MakeBmp(fields), p));
   EXPECT_EQ(PixelAt(p, 2, 0), 0x0C0B0A09u);
   // A palette entry is the whole pixel, its fourth byte included; 24 bits
   // get a zero fourth byte.
-  spec.BitCount = 8;
-  spec.ColourCount = 2;
-  spec.Palette = {1, 2, 3, 4, 5, 6, 7, 8};
-  spec.Pixels = {1, 0, 1, 0};
-  ASSERT_TRUE(Decode32(MakeBmp(spec), p));
+  fields.BitCount = 8;
+  fields.ColourCount = 2;
+  fields.Palette = {1, 2, 3, 4, 5, 6, 7, 8};
+  fields.Pixels = {1, 0, 1, 0};
+  ASSERT_TRUE(Decode32(MakeBmp(fields), p));
   EXPECT_EQ(PixelAt(p, 0, 0), 0x08070605u);
   EXPECT_EQ(PixelAt(p, 1, 0), 0x04030201u);
-  spec.BitCount = 24;
-  spec.ColourCount = 0;
-  spec.Palette.clear();
-  spec.Pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
-  ASSERT_TRUE(Decode32(MakeBmp(spec), p));
+  fields.BitCount = 24;
+  fields.ColourCount = 0;
+  fields.Palette.clear();
+  fields.Pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
+  ASSERT_TRUE(Decode32(MakeBmp(fields), p));
   EXPECT_EQ(PixelAt(p, 2, 0), 0x00090807u);
 }
 
@@ -308,26 +308,26 @@ TEST(BmpFileTest, RefusesMalformedHeadersWithoutAllocating) {
       {"huge depth", 16384, 16384, 65535},
   };
   for (const TCase& c : cases) {
-    TBmpSpec spec;
-    spec.Width = c.width;
-    spec.Height = c.height;
-    spec.BitCount = c.bits;
-    spec.Pixels.assign(64, 0);
+    TBmpFields fields;
+    fields.Width = c.width;
+    fields.Height = c.height;
+    fields.BitCount = c.bits;
+    fields.Pixels.assign(64, 0);
     TPixelBuffer p;
-    EXPECT_FALSE(Decode32(MakeBmp(spec), p)) << c.what;
+    EXPECT_FALSE(Decode32(MakeBmp(fields), p)) << c.what;
   }
   // Complete 1-bit files, 8 MiB at their own depth: one row short of the
   // limit at 32 bits loads, one row beyond is refused before its pixels
   // are read.
   for (const int32_t height : {8192, 8193}) {
-    TBmpSpec spec;
-    spec.Width = 8192;
-    spec.Height = height;
-    spec.BitCount = 1;
-    spec.Palette.assign(8, 0xFF);
-    spec.Pixels.assign(static_cast<size_t>(1024) * static_cast<size_t>(height), 0);
+    TBmpFields fields;
+    fields.Width = 8192;
+    fields.Height = height;
+    fields.BitCount = 1;
+    fields.Palette.assign(8, 0xFF);
+    fields.Pixels.assign(static_cast<size_t>(1024) * static_cast<size_t>(height), 0);
     TMemoryDataStream stream;
-    FillStream(stream, MakeBmp(spec));
+    FillStream(stream, MakeBmp(fields));
     TPixelBuffer decoded;
     TBmpPalette palette;
     EXPECT_EQ(DecodeBmp(stream, decoded, palette), height == 8192) << height;
@@ -335,7 +335,7 @@ TEST(BmpFileTest, RefusesMalformedHeadersWithoutAllocating) {
 }
 
 TEST(BmpFileTest, RefusesTruncatedAndUnsupportedFiles) {
-  TBmpSpec good;
+  TBmpFields good;
   good.Width = 3;
   good.Height = 2;
   good.BitCount = 8;
@@ -352,17 +352,17 @@ TEST(BmpFileTest, RefusesTruncatedAndUnsupportedFiles) {
   notBm[1] = 'A';
   EXPECT_FALSE(Decode32(notBm, p));
   for (const uint32_t compression : {4u, 5u, 6u, 0xFFFFFFFFu}) {
-    TBmpSpec spec = good;
-    spec.Compression = compression;
-    EXPECT_FALSE(Decode32(MakeBmp(spec), p)) << compression;
+    TBmpFields fields = good;
+    fields.Compression = compression;
+    EXPECT_FALSE(Decode32(MakeBmp(fields), p)) << compression;
   }
   // A colour count far beyond 256 is capped, then the palette is short.
-  TBmpSpec manyColours = good;
+  TBmpFields manyColours = good;
   manyColours.ColourCount = 0xFFFFFFFF;
   manyColours.Palette.resize(16);
   EXPECT_FALSE(Decode32(MakeBmp(manyColours), p));
   // A declared RLE size beyond the data reads only what is there.
-  TBmpSpec rle = Rle8(4, 2, {4, 1, 0, 0, 4, 2, 0, 1});
+  TBmpFields rle = Rle8(4, 2, {4, 1, 0, 0, 4, 2, 0, 1});
   rle.ImageSize = 0x7FFFFFFF;
   EXPECT_TRUE(Decode32(MakeBmp(rle), p));
   // A declared size shorter than the data ends it there, before the end.

@@ -155,9 +155,9 @@ TEST_F(ImageMagickPictureTest, RefusesCmykAndDamagedJpegs) {
 }
 
 TEST(PictureFilesTest, PicksTheFormatByTheExtension) {
-  TBmpSpec spec;
-  spec.Pixels = {1, 2, 3, 0};
-  const TBytes bmp = MakeBmp(spec);
+  TBmpFields fields;
+  fields.Pixels = {1, 2, 3, 0};
+  const TBytes bmp = MakeBmp(fields);
   struct TCase {
     const char16_t* name;
     TPictureDecodeResult result;
@@ -179,11 +179,11 @@ TEST(PictureFilesTest, PicksTheFormatByTheExtension) {
 }
 
 TEST(PictureFilesTest, RefusesDamagedPackedPictures) {
-  TBmpSpec spec;
-  spec.Width = 40;
-  spec.Height = 30;
-  spec.Pixels.assign(120 * 30, 0x5A);
-  const TBytes packed = PackPictureFile(MakeBmp(spec));
+  TBmpFields fields;
+  fields.Width = 40;
+  fields.Height = 30;
+  fields.Pixels.assign(120 * 30, 0x5A);
+  const TBytes packed = PackPictureFile(MakeBmp(fields));
   TPixelBuffer picture;
   ASSERT_EQ(DecodeBytes(packed, u"p.bmp", picture), TPictureDecodeResult::kOk);
   // Cut short, one byte changed inside the deflate data or its check sum,
@@ -218,10 +218,10 @@ std::u16string MakePack(const TTempDir& dir, const std::vector<std::pair<std::st
 
 TEST(PictureFilesDeathTest, LoadPictureEndsTheProgramOnBadFiles) {
   TTempDir dir;
-  TBmpSpec spec;
-  spec.Width = 2;
-  spec.Pixels = {1, 2, 3, 4, 5, 6, 0, 0};
-  const TBytes bmp = MakeBmp(spec);
+  TBmpFields fields;
+  fields.Width = 2;
+  fields.Pixels = {1, 2, 3, 4, 5, 6, 0, 0};
+  const TBytes bmp = MakeBmp(fields);
   TBytes truncated(bmp.begin(), bmp.end() - 3);
   TBytes notPacked = bmp;
   notPacked[0] = 'X';

@@ -70,17 +70,17 @@ TByteWriter& TByteWriter::Bytes(const TBytes& bytes) {
   return *this;
 }
 
-TBytes MakeBmp(const TBmpSpec& spec) {
+TBytes MakeBmp(const TBmpFields& fields) {
   TByteWriter w;
-  w.U8('B').U8('M').U32(0).U16(0).U16(0).U32(0).U32(static_cast<uint32_t>(spec.HeaderSize));
-  if (spec.HeaderSize == 12) {
-    w.U16(static_cast<uint32_t>(spec.Width)).U16(static_cast<uint32_t>(spec.Height)).U16(1).U16(spec.BitCount);
+  w.U8('B').U8('M').U32(0).U16(0).U16(0).U32(0).U32(static_cast<uint32_t>(fields.HeaderSize));
+  if (fields.HeaderSize == 12) {
+    w.U16(static_cast<uint32_t>(fields.Width)).U16(static_cast<uint32_t>(fields.Height)).U16(1).U16(fields.BitCount);
   } else {
-    w.U32(static_cast<uint32_t>(spec.Width)).U32(static_cast<uint32_t>(spec.Height)).U16(1).U16(spec.BitCount);
-    w.U32(spec.Compression).U32(spec.ImageSize).U32(0).U32(0).U32(spec.ColourCount).U32(0);
+    w.U32(static_cast<uint32_t>(fields.Width)).U32(static_cast<uint32_t>(fields.Height)).U16(1).U16(fields.BitCount);
+    w.U32(fields.Compression).U32(fields.ImageSize).U32(0).U32(0).U32(fields.ColourCount).U32(0);
     // Larger headers carry fields beyond the 40 bytes.
-    for (int32_t i = 40; i < spec.HeaderSize; ++i) w.U8(0);
+    for (int32_t i = 40; i < fields.HeaderSize; ++i) w.U8(0);
   }
-  w.Bytes(spec.Palette).Bytes(spec.Pixels);
+  w.Bytes(fields.Palette).Bytes(fields.Pixels);
   return w.Data();
 }

@@ -41,7 +41,7 @@ class TByteWriter {
   TBytes data_;
 };
 
-struct TBmpSpec {
+struct TBmpFields {
   int32_t HeaderSize = 40;
   int32_t Width = 1;
   int32_t Height = 1;
@@ -54,5 +54,5 @@ struct TBmpSpec {
   TBytes Pixels;
 };
 
-// A BMP file from the spec's fields, palette and pixel bytes as given.
-TBytes MakeBmp(const TBmpSpec& spec);
+// A BMP file of the given header fields, palette and pixel bytes.
+TBytes MakeBmp(const TBmpFields& fields);

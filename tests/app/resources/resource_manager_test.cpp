@@ -376,9 +376,9 @@ TEST_F(ResourceManagerTest, LanguageFilesWinOverTheBasePack) {
 }
 
 TEST_F(ResourceManagerTest, LocalizedPictureComesFromTheLanguagePack) {
-  TBmpSpec oneByOne;
+  TBmpFields oneByOne;
   oneByOne.Pixels = {0, 0, 255, 0};
-  TBmpSpec twoByOne;
+  TBmpFields twoByOne;
   twoByOne.Width = 2;
   twoByOne.Pixels = {255, 0, 0, 255, 0, 0, 0, 0};
   const TBytes german = MakeBmp(oneByOne);
