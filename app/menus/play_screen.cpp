@@ -222,26 +222,16 @@ void TPlayScreen::GameTick() {
 
 void TPlayScreen::PollGameKeys() {
   if (Settings == nullptr) return;
+  const platform::TKeyStateTable* keys = environment_.KeyState(Manager());
+  if (keys == nullptr) return;
   for (const TPolledShortCut& polled : kPolledShortCuts) {
-    if (IsShortCutDown((*Settings).*polled.ShortCut)) KeyboardKeys |= polled.Key;
+    if (keys->IsShortCutDown((*Settings).*polled.ShortCut)) KeyboardKeys |= polled.Key;
   }
 }
 
 bool TPlayScreen::IsShortCutDown(platform::TShortCut shortCut) const {
   const platform::TKeyStateTable* keys = environment_.KeyState(Manager());
-  if (keys == nullptr) return false;
-  platform::TKeyCode key = 0;
-  platform::TShiftState shift;
-  platform::ShortCutToKey(shortCut, key, shift);
-  if (key == 0 || (keys->GetKeyState(key) & 0x8000) == 0) return false;
-  const std::pair<platform::TShift, platform::TKeyCode> modifiers[] = {
-      {platform::TShift::Shift, platform::kKeyShift},
-      {platform::TShift::Ctrl, platform::kKeyCtrl},
-      {platform::TShift::Alt, platform::kKeyAlt}};
-  for (const auto& [member, modifierKey] : modifiers) {
-    if (shift.Contains(member) && (keys->GetKeyState(modifierKey) & 0x8000) == 0) return false;
-  }
-  return true;
+  return keys != nullptr && keys->IsShortCutDown(shortCut);
 }
 
 void TPlayScreen::KeyDown(platform::TKeyCode& key, platform::TShiftState shift) {
