@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Orvane's one entry point for developers and CI.
-#   bash dev.sh start   install what is missing, build, start the program
+#   bash dev.sh start   install what is missing, build the program and its
+#                       packs only (build/program), start the program
 #   bash dev.sh test    install what is missing, build twice (plain and with
 #                       ASan+UBSan), run every test in both, smoke-run the fuzzers
 set -euo pipefail
@@ -63,11 +64,10 @@ run_tests() {  # folder
 case "${1:-}" in
   start)
     install_missing
-    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    if [ -x build/release/bin/orvane ]; then
-      exec build/release/bin/orvane
-    fi
-    echo "The program is not assembled yet: this command built the libraries and the packs."
+    # A folder of its own without tests or benchmarks: the first window comes
+    # after the program and its packs are built, not after everything.
+    build build/program -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF
+    exec build/program/bin/orvane
     ;;
   test)
     install_missing
