@@ -117,12 +117,15 @@ void TResourceManager::ReadResourceFile(std::u16string_view name, TBaseStream& t
   ReadPackFile(FilePack(name), name, target);
 }
 
+// Only regular files (links to them included) are packs: a FIFO, socket or
+// device named like one would hold up or break the start.
 void TResourceManager::FindGamePacks() {
   try {
     TDirectoryWalker walker;
     walker.Mask = kPackMask;
-    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName, const TFileSearchRec&) {
-      return AddGamePack(fileName);
+    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName,
+                           const TFileSearchRec& entry) {
+      return !entry.IsRegularFile || AddGamePack(fileName);
     };
     walker.Walk(ProgramDirectory + std::u16string(kGamesFolder));
   } catch (...) {
@@ -146,8 +149,9 @@ void TResourceManager::FindLanguagePacks() {
   try {
     TDirectoryWalker walker;
     walker.Mask = kPackMask;
-    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName, const TFileSearchRec&) {
-      return AddLanguagePack(fileName);
+    walker.OnFile = [this](TDirectoryWalker&, std::u16string_view fileName,
+                           const TFileSearchRec& entry) {
+      return !entry.IsRegularFile || AddLanguagePack(fileName);
     };
     walker.Walk(ProgramDirectory + std::u16string(kBaseFolder));
   } catch (...) {

@@ -41,6 +41,7 @@ bool TDirectoryLister::Next(TDirectoryEntry& entry) {
     entry.name = name;
     entry.size = static_cast<int64_t>(info.st_size);
     entry.isDirectory = S_ISDIR(info.st_mode);
+    entry.isRegularFile = S_ISREG(info.st_mode);
     return true;
   }
   return false;

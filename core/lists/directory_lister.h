@@ -11,6 +11,9 @@ struct TDirectoryEntry {
   std::string name;  // system-encoded, without the folder
   int64_t size = 0;
   bool isDirectory = false;
+  // Neither a folder, a FIFO, a socket nor a device; links count as what
+  // they point at.
+  bool isRegularFile = false;
 };
 
 class TDirectoryLister {

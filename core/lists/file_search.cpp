@@ -41,6 +41,7 @@ bool FileSearchNext(TFileSearchRec& rec) {
     rec.Name = std::move(name);
     rec.Size = entry.size;
     rec.IsDirectory = entry.isDirectory;
+    rec.IsRegularFile = entry.isRegularFile;
     return true;
   }
   return false;

@@ -17,6 +17,8 @@ struct TFileSearchRec {
   std::u16string Name;  // without its folder
   int64_t Size = 0;
   bool IsDirectory = false;
+  // A plain file, or a link to one.
+  bool IsRegularFile = false;
   // Only the search functions touch this.
   std::unique_ptr<TDirectoryLister> Search;
   std::u16string Mask;

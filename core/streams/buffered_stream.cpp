@@ -119,6 +119,7 @@ bool TBufferedStreamBase::SetSize(int64_t size) {
 }
 
 TBufferedStream::TBufferedStream(std::u16string_view fileName, uint8_t mode, uint8_t share,
-                                 int32_t bufferSize)
-    : TBufferedStreamBase(std::make_unique<TFileDataStream>(fileName, mode, share), bufferSize),
+                                 int32_t bufferSize, TFileKind kind)
+    : TBufferedStreamBase(std::make_unique<TFileDataStream>(fileName, mode, share, kind),
+                          bufferSize),
       failed_(static_cast<TFileDataStream&>(Inner()).Failed() || !HasBuffer()) {}

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/streams/base_stream.h"
+#include "core/streams/file_stream.h"
 #include "core/streams/stream_utils.h"
 
 class TBufferedStreamBase : public TBaseStream {
@@ -60,7 +61,8 @@ class TBufferedStreamBase : public TBaseStream {
 // A buffered file: owns its file stream, which is closed with it.
 class TBufferedStream : public TBufferedStreamBase {
  public:
-  TBufferedStream(std::u16string_view fileName, uint8_t mode, uint8_t share, int32_t bufferSize);
+  TBufferedStream(std::u16string_view fileName, uint8_t mode, uint8_t share, int32_t bufferSize,
+                  TFileKind kind = TFileKind::kAny);
 
   // True when the file could not be opened or the buffer not allocated.
   bool Failed() const { return failed_; }

@@ -95,25 +95,40 @@ int FileOpenFlags(uint8_t mode) {
 
 namespace {
 
-int OpenFile(std::u16string_view fileName, uint8_t mode) {
+int OpenFile(std::u16string_view fileName, uint8_t mode, TFileKind kind) {
   // A NUL would silently cut the name short.
   if (fileName.find(u'\0') != std::u16string_view::npos) return -1;
   std::string systemName;
   if (!Utf16ToSystem(fileName, systemName)) return -1;
+  const bool regularOnly = kind == TFileKind::kRegular;
+  const int flags = FileOpenFlags(mode) | (regularOnly ? O_NONBLOCK : 0);
   int fd;
   do {
-    fd = ::open(systemName.c_str(), FileOpenFlags(mode), 0666);
+    fd = ::open(systemName.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
   // A directory opens read-only on this system but is no file to read.
   struct stat info {};
-  if (fd >= 0 && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+  const bool refused =
+      ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode));
+  if (refused) {
     ::close(fd);
     return -1;
+  }
+  // The flag only kept the open from waiting; a regular file's reads never
+  // wait anyway, and nothing later should see it.
+  if (regularOnly) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      return -1;
+    }
   }
   return fd;
 }
 
 }  // namespace
 
-TFileDataStream::TFileDataStream(std::u16string_view fileName, uint8_t mode, uint8_t /*share*/)
-    : THandleDataStream(OpenFile(fileName, mode)), failed_(handle_ == -1) {}
+TFileDataStream::TFileDataStream(std::u16string_view fileName, uint8_t mode, uint8_t /*share*/,
+                                 TFileKind kind)
+    : THandleDataStream(OpenFile(fileName, mode, kind)), failed_(handle_ == -1) {}

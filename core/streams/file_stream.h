@@ -45,13 +45,22 @@ inline constexpr uint8_t kFileReadWriteCreate = 6;
 // The POSIX open flags of a mode byte; unknown modes count as mode 0.
 int FileOpenFlags(uint8_t mode);
 
+// What a name may stand for to be opened. A folder is never opened.
+enum class TFileKind : uint8_t {
+  kAny,
+  // Only a regular file (a link to one included). The open never waits: a
+  // FIFO or a device under the name would block it, or answer endlessly.
+  kRegular,
+};
+
 // A named file, open from construction to destruction. Construction never
 // throws: a file that cannot be opened leaves Failed() true, and every
 // operation then fails. New files get the permission bits 0666 less the
 // umask. The share byte has no effect on this system.
 class TFileDataStream : public THandleDataStream {
  public:
-  TFileDataStream(std::u16string_view fileName, uint8_t mode, uint8_t share);
+  TFileDataStream(std::u16string_view fileName, uint8_t mode, uint8_t share,
+                  TFileKind kind = TFileKind::kAny);
 
   bool Failed() const { return failed_; }
 

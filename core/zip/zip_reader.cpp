@@ -202,7 +202,10 @@ uint8_t ProcessZipEntry(std::u16string name, TZipWalkState& state, const TCentra
 
 bool WalkZipArchive(TZipWorker worker, std::u16string_view fileName, void* userData,
                     TZipFilterFunc filter, TZipDoneFunc completion) {
-  TBufferedStream stream(fileName, kOpenReadOnly, kShareDefault, kPackBufferSize);
+  // Only a regular file is a pack: a FIFO or device of that name must not
+  // hold up the program.
+  TBufferedStream stream(fileName, kOpenReadOnly, kShareDefault, kPackBufferSize,
+                         TFileKind::kRegular);
   if (stream.Failed()) {
     return false;
   }

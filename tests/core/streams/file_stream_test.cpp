@@ -217,6 +217,38 @@ TEST_F(FileStreamTest, DirectoriesAreNotOpenedAsFiles) {
   }
 }
 
+// Opening a FIFO waits for its other end, and a device may read forever:
+// asked for a regular file, neither is opened, and the open never waits.
+TEST_F(FileStreamTest, RegularOnlyRefusesFifosAndDevicesWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0644), 0);
+  ASSERT_TRUE(dir_.WriteFile("plain", "abc"));
+  ASSERT_EQ(::symlink(dir_.File("plain").c_str(), dir_.File("link").c_str()), 0);
+  ASSERT_EQ(::symlink(dir_.File("fifo").c_str(), dir_.File("fifo-link").c_str()), 0);
+  // A hang ends the test program rather than stalling the whole run.
+  ::alarm(30);
+  for (const uint8_t mode : {kFileRead, kFileReadWrite, kFileWrite, kFileCreateReadWrite}) {
+    for (const std::u16string& name : {dir_.File16("fifo"), dir_.File16("fifo-link"),
+                                       std::u16string(u"/dev/zero"), dir_.File16("")}) {
+      TFileDataStream stream(name, mode, 1, TFileKind::kRegular);
+      EXPECT_TRUE(stream.Failed()) << int{mode};
+      EXPECT_EQ(stream.Handle(), -1);
+    }
+  }
+  ::alarm(0);
+  // A regular file, or a link to one, opens as usual: reads may wait again.
+  for (const char* name : {"plain", "link"}) {
+    TFileDataStream stream(dir_.File16(name), kFileRead, 1, TFileKind::kRegular);
+    ASSERT_FALSE(stream.Failed()) << name;
+    EXPECT_EQ(::fcntl(stream.Handle(), F_GETFL) & O_NONBLOCK, 0);
+    char buffer[4] = {};
+    EXPECT_EQ(stream.Read(buffer, 4), 3);
+    EXPECT_EQ(std::string(buffer), "abc");
+  }
+  // Without the kind, /dev/zero is a file like any other.
+  TFileDataStream zero(u"/dev/zero", kFileRead, 1);
+  EXPECT_FALSE(zero.Failed());
+}
+
 extern "C" void IgnoreSignal(int) {}
 
 TEST(HandleStreamTest, InterruptedReadIsRetried) {
