@@ -94,11 +94,12 @@ void TPictureLoader::ReadPicture(TZipArchive* pack, std::u16string_view name,
   }
 }
 
-void TPictureLoader::AddScaledSprite(TSpriteLayer& layer, const TPixelBuffer& picture,
-                                     int32_t width, int32_t height, const TScaleOptions& options,
-                                     uint32_t colour, int32_t& slot) const {
+void TPictureLoader::AddScaledSprite(TSpriteLayer& layer, std::u16string_view name,
+                                     const TPixelBuffer& picture, int32_t width, int32_t height,
+                                     const TScaleOptions& options, uint32_t colour,
+                                     int32_t& slot) const {
   TSpriteBitmap scratch;
-  ScalePicture(picture, width, height, options, scratch);
+  ScalePicture(picture, width, height, options, scratch, name);
   TSprite& sprite = layer.Sprites.AddSprite();
   CopyBitmap(scratch, *sprite.Bitmap);
   sprite.Transparent = options.Masked;
@@ -112,15 +113,15 @@ void TPictureLoader::LoadSpritePicture(TZipArchive* pack, std::u16string_view na
   TPixelBuffer picture;
   ReadPicture(pack, name, picture);
   const TLogicalScale scale(display_.BackBufferWidth(), display_.BackBufferHeight());
-  AddScaledSprite(menuLayer_, picture, scale.ScaleLogicalX(width), scale.ScaleLogicalY(height),
-                  Options(masked, allowMaskedScaling), colour, slot);
+  AddScaledSprite(menuLayer_, name, picture, scale.ScaleLogicalX(width),
+                  scale.ScaleLogicalY(height), Options(masked, allowMaskedScaling), colour, slot);
 }
 
 void TPictureLoader::LoadFontPicture(std::u16string_view name, int32_t width, int32_t height,
                                      int32_t& slot) {
   TPixelBuffer picture;
   ReadPicture(nullptr, name, picture);
-  AddScaledSprite(menuLayer_, picture, width, height, Options(true, true), 0, slot);
+  AddScaledSprite(menuLayer_, name, picture, width, height, Options(true, true), 0, slot);
 }
 
 void TPictureLoader::LoadBackgroundPicture(std::u16string_view name, int32_t width, int32_t height,
@@ -129,7 +130,7 @@ void TPictureLoader::LoadBackgroundPicture(std::u16string_view name, int32_t wid
   if (session == nullptr) return;
   TPixelBuffer picture;
   ReadPicture(&session->Archive(), name, picture);
-  AddScaledSprite(backgroundLayer_, picture, width, height, Options(false, false), 0, slot);
+  AddScaledSprite(backgroundLayer_, name, picture, width, height, Options(false, false), 0, slot);
 }
 
 void TPictureLoader::LoadAllPictures() {
@@ -296,7 +297,8 @@ void TPictureLoader::LoadSegmentPicture(int32_t index) {
     TScaleOptions options = Options(true, true);
     options.SegmentRect = CurrentSegmentRect;
     options.Background = &KeptBackground;
-    AddScaledSprite(segmentLayer_, picture, w, h, options, kSegmentColourKey, segment.SpriteIndex);
+    AddScaledSprite(segmentLayer_, segment.BitmapName, picture, w, h, options, kSegmentColourKey,
+                    segment.SpriteIndex);
   } catch (...) {
     // An empty sprite holds the segment's place; it draws nothing.
     segment.SpriteIndex = -1;

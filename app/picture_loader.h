@@ -89,9 +89,10 @@ class TPictureLoader : public TGamePictureLoader {
  private:
   void ReadPicture(TZipArchive* pack, std::u16string_view name, TPixelBuffer& picture) const;
   // Scales the picture into a new sprite of the layer and stores its index
-  // in slot; nothing reaches the layer when scaling fails.
-  void AddScaledSprite(TSpriteLayer& layer, const TPixelBuffer& picture, int32_t width,
-                       int32_t height, const TScaleOptions& options, uint32_t colour,
+  // in slot; nothing reaches the layer when scaling fails, which is fatal
+  // error 3 naming the picture's file.
+  void AddScaledSprite(TSpriteLayer& layer, std::u16string_view name, const TPixelBuffer& picture,
+                       int32_t width, int32_t height, const TScaleOptions& options, uint32_t colour,
                        int32_t& slot) const;
   void ProgressStep();
   bool Busy() const;

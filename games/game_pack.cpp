@@ -14,7 +14,7 @@ std::u16string FindDescriptionEntry(const TZipArchive& archive) {
   for (int32_t i = 0; i < names.Count(); ++i) {
     if (Utf16UpperCase(Utf16ExtractFileExt(names.Get(i))) == u".CFG") return names.Get(i);
   }
-  ResourceError(kCannotFindConfigFile);
+  ResourceErrorInPack(kCannotFindConfigFile, u"", archive.FileName);
 }
 
 void ReadDescriptionEntry(TZipArchive& archive, std::u16string_view entryName,

@@ -11,7 +11,8 @@
 #include "games/game_description.h"
 
 // The name of the archive's first entry whose extension, upper-cased, is
-// ".CFG". Fatal error 10 when there is none.
+// ".CFG". Fatal error 10, naming the pack on its second line, when there is
+// none.
 std::u16string FindDescriptionEntry(const TZipArchive& archive);
 
 class TGamePack {

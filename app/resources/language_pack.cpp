@@ -6,7 +6,8 @@
 
 void ReadStringsFile(TZipArchive& pack, std::u16string_view name, TMemoryDataStream& target) {
   ReadPackFile(pack, name, target);
-  if (target.Size() > kMaxStringsFileSize) ResourceErrorWithName(kCannotUnpackFile, name);
+  if (target.Size() > kMaxStringsFileSize)
+    ResourceErrorInPack(kCannotUnpackFile, name, pack.FileName);
   target.SetPosition(0);
 }
 

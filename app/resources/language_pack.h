@@ -45,5 +45,5 @@ class TLanguagePack {
 };
 
 // ReadPackFile of a strings file; one beyond kMaxStringsFileSize is fatal
-// error 1 with the name, as a damaged one is.
+// error 1 with the name and the pack, as a damaged one is.
 void ReadStringsFile(TZipArchive& pack, std::u16string_view name, TMemoryDataStream& target);

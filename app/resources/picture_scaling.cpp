@@ -457,10 +457,13 @@ void PixelBufferToBitmap(TSpriteBitmap& bitmap, int32_t x, int32_t y, const TPix
   }
 }
 
-void ScalePicture(const TPixelBuffer& source, int32_t width, int32_t height, const TScaleOptions& options,
-                  TSpriteBitmap& bitmap) {
+void ScalePicture(const TPixelBuffer& source, int32_t width, int32_t height,
+                  const TScaleOptions& options, TSpriteBitmap& bitmap,
+                  std::u16string_view fileName) {
   TPixelBuffer scaled;
-  if (!ScaleToSize(source, width, height, options, scaled)) ResourceError(kCannotLoadGraphicFile);
+  if (!ScaleToSize(source, width, height, options, scaled)) {
+    ResourceErrorWithName(kCannotLoadGraphicFile, fileName);
+  }
   SetBitmapFormat(bitmap, scaled.Width, scaled.Height, 24);
   PixelBufferToBitmap(bitmap, 0, 0, scaled);
 }

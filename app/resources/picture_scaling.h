@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/resources/pixel_buffer.h"
@@ -73,6 +74,7 @@ bool ScaleToSize(const TPixelBuffer& source, int32_t width, int32_t height, cons
 void PixelBufferToBitmap(TSpriteBitmap& bitmap, int32_t x, int32_t y, const TPixelBuffer& picture);
 
 // ScaleToSize into bitmap, which gets the result's size and 24 bits per
-// pixel. A failure is fatal error 3 with no name.
-void ScalePicture(const TPixelBuffer& source, int32_t width, int32_t height, const TScaleOptions& options,
-                  TSpriteBitmap& bitmap);
+// pixel. A failure is fatal error 3 naming fileName, the picture's file.
+void ScalePicture(const TPixelBuffer& source, int32_t width, int32_t height,
+                  const TScaleOptions& options, TSpriteBitmap& bitmap,
+                  std::u16string_view fileName);

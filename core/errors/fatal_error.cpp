@@ -53,6 +53,14 @@ void ResourceErrorWithName(uint8_t code, std::u16string_view name) {
   ShowFatalError(message);
 }
 
+void ResourceErrorInPack(uint8_t code, std::u16string_view name, std::u16string_view packFileName) {
+  std::u16string message = WidenAscii(ResourceErrorMessage(code));
+  message += name;
+  message += u'\n';
+  message += packFileName;
+  ShowFatalError(message);
+}
+
 void ShowFatalError(std::u16string_view message) {
   if (fatalErrorActive) {
     std::fflush(stderr);

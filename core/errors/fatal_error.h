@@ -36,6 +36,11 @@ std::string_view ResourceErrorMessage(uint8_t code);
 // Shows the text of `code` immediately followed by `name`: the blank that ends
 // most texts is the only separator.
 [[noreturn]] void ResourceErrorWithName(uint8_t code, std::u16string_view name);
+// ResourceErrorWithName, then the pack's full file name on a second line:
+// for the messages that name an entry or nothing (1, 10 and 13), so that the
+// user learns which file to mend.
+[[noreturn]] void ResourceErrorInPack(uint8_t code, std::u16string_view name,
+                                      std::u16string_view packFileName);
 // Presents `message`, runs the shutdown hook, exits with code 1. A fatal error
 // raised while one is already being handled (in the presenter or the hook)
 // exits at once with code 1.

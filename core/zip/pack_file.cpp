@@ -47,10 +47,10 @@ void ExtractPackFile(TZipArchive& archive, std::u16string_view name, TBaseStream
   WalkZipArchive(WalkZipStream, archive.FileName, &context, ExtractFilter, ExtractDone);
   target.SetPosition(0);
   if (!context.Found) {
-    ResourceErrorWithName(kFileNotFoundInZip, name);
+    ResourceErrorInPack(kFileNotFoundInZip, name, archive.FileName);
   }
   if (!context.Decoded || context.DecodeResult != kDecodeOk) {
-    ResourceErrorWithName(kCannotUnpackFile, context.TargetName);
+    ResourceErrorInPack(kCannotUnpackFile, context.TargetName, archive.FileName);
   }
 }
 
@@ -58,7 +58,7 @@ void ReadPackFile(TZipArchive& archive, std::u16string_view name, TBaseStream& t
   try {
     ExtractPackFile(archive, name, target);
   } catch (...) {
-    ResourceErrorWithName(kCannotUnpackFile, name);
+    ResourceErrorInPack(kCannotUnpackFile, name, archive.FileName);
   }
 }
 

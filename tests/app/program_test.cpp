@@ -1,8 +1,10 @@
 // The built program, started from a program directory of its own: fatal
 // errors before and after the window exists end it with exit code 1 and
-// the message on standard error when no message box can be shown.
+// the message on standard error when no message box can be shown; odd files
+// in its folders neither hang it nor hide which file is at fault.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "tests/app/content_tree.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 
@@ -72,7 +75,7 @@ TEST(ProgramTest, AFatalErrorWhileLoadingStillSavesTheSettings) {
   tree.WriteSettings({"Fullscreen = 0", "ScreenWidth = 640", "ScreenHeight = 480"});
   const TRun run = RunProgram(tree, "SDL_VIDEODRIVER=dummy");
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Output, "Error: File not found in zip-archive Intro.bmp\n");
+  EXPECT_EQ(run.Output, "Error: File not found in zip-archive Intro.bmp\n" + base + "\n");
   // Written anew: all 31 keys, the values read from the file kept.
   const std::string saved = tree.ReadSettings();
   EXPECT_NE(saved.find("Fullscreen = 0\r\n"), std::string::npos);
@@ -101,6 +104,51 @@ TEST(ProgramTest, StartedByNameItFindsThePacksBelowItsOwnFile) {
   const int status = ::pclose(pipe);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_NE(output.find(tree.File("Base/Bad.ovk") + "\n"), std::string::npos) << output;
+}
+
+// Packs that are damaged, missing or no files at all: the program ends at
+// once, and where the text names no pack the one at fault follows on a
+// second line. A FIFO is passed over in "Games/" (it sorts before the
+// garbage pack) and is a missing base pack in "Base/"; neither may block
+// the start in open().
+TEST(ProgramTest, OddPacksEndTheProgramNamingTheFileToMend) {
+  const struct {
+    const char* label;
+    void (*arrange)(const TContentTree& tree);
+    std::string expected;  // "@" stands for the program folder
+  } cases[] = {
+      {"a garbage pack in Games after a FIFO",
+       [](const TContentTree& t) {
+         ASSERT_EQ(::mkfifo(t.File("Games/fifo.ovk").c_str(), 0644), 0);
+         std::ofstream(t.File("Games/zz-garbage.ovk"), std::ios::binary) << "not a zip archive";
+       },
+       "Error: Cannot find config file in zip-file\n@/Games/zz-garbage.ovk\n"},
+      {"a truncated game pack",
+       [](const TContentTree& t) {
+         const std::string pack = t.File("Games/OC22_Octopus.ovk");
+         fs::remove(pack);
+         fs::copy_file(GeneratedProgramDirectory() + "/Games/OC22_Octopus.ovk", pack);
+         fs::resize_file(pack, fs::file_size(pack) - 100);
+       },
+       "Error: Cannot find config file in zip-file\n@/Games/OC22_Octopus.ovk\n"},
+      {"no base pack", [](const TContentTree& t) { fs::remove(t.File("Base/Base.ovk")); },
+       "Error: File not found in zip-archive Strings.txt\n@/Base/Base.ovk\n"},
+      {"a FIFO in place of the base pack",
+       [](const TContentTree& t) {
+         fs::remove(t.File("Base/Base.ovk"));
+         ASSERT_EQ(::mkfifo(t.File("Base/Base.ovk").c_str(), 0644), 0);
+       },
+       "Error: File not found in zip-archive Strings.txt\n@/Base/Base.ovk\n"},
+  };
+  for (const auto& c : cases) {
+    const TContentTree tree;
+    c.arrange(tree);
+    std::string expected = c.expected;
+    expected.replace(expected.find('@'), 1, tree.Path());
+    const TRun run = RunProgram(tree, "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(run.ExitCode, 1) << c.label;
+    EXPECT_EQ(run.Output, expected) << c.label;
+  }
 }
 
 }  // namespace

@@ -97,15 +97,16 @@ TEST_F(GamePackTest, UsesTheFirstEntryWhoseLastExtensionIsCfg) {
   EXPECT_EQ(pack.Info[kInfoName], u"A");
 }
 
-TEST_F(GamePackTest, WithoutADescriptionEntryIsFatalError10) {
+// The message names no file, so the pack follows on a second line.
+TEST_F(GamePackTest, WithoutADescriptionEntryIsFatalError10NamingThePack) {
   const std::u16string file =
       MakePack("none.ovk",
                {{"X.CFG.BMP", Named("X")}, {"GAMECFG", Named("Y")}, {"DIR.CFG/FILE", Named("Z")}});
   EXPECT_EXIT(TGamePack{file}, testing::ExitedWithCode(1),
-              "^Error: Cannot find config file in zip-file\n$");
+              "^Error: Cannot find config file in zip-file\n" + dir_.File("none.ovk") + "\n$");
   // A pack that is not there has no entries either.
   EXPECT_EXIT(TGamePack{dir_.File16("missing.ovk")}, testing::ExitedWithCode(1),
-              "Cannot find config file in zip-file");
+              "^Error: Cannot find config file in zip-file\n" + dir_.File("missing.ovk") + "\n$");
 }
 
 TEST_F(GamePackTest, UnknownModuleIsNotCheckedWhenThePackIsRead) {

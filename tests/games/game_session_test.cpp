@@ -246,12 +246,12 @@ TEST_F(GameSessionTest, PackItCannotPlayIsFatal) {
   ASSERT_TRUE(WriteTestZip(dir_.File("nocfg.ovk"), {{"GAME.CFG.BMP", SimpleDescription({})}}));
   TZipArchive noDescription(dir_.File16("nocfg.ovk"));
   EXPECT_EXIT(TGameSession(noDescription, nullptr), testing::ExitedWithCode(1),
-              "^Error: Cannot find config file in zip-file\n$");
+              "^Error: Cannot find config file in zip-file\n" + dir_.File("nocfg.ovk") + "\n$");
 }
 
 // A description entry whose data is damaged is fatal error 1 with the entry
-// name, for the session as for the pack, and not reported as a malformed
-// description.
+// name and the pack, for the session as for the pack, and not reported as a
+// malformed description.
 TEST_F(GameSessionTest, DescriptionThatCannotBeUnpackedIsFatalError1) {
   const std::string name = "damaged.ovk";
   ASSERT_TRUE(WriteTestZip(dir_.File(name), {{"GAME.CFG", SimpleDescription({})}}));
@@ -272,8 +272,7 @@ TEST_F(GameSessionTest, DescriptionThatCannotBeUnpackedIsFatalError1) {
   }
   file.close();
   TZipArchive archive(dir_.File16(name));
-  EXPECT_EXIT(TGameSession(archive, nullptr), testing::ExitedWithCode(1),
-              "^Error: Cannot unpack file GAME.CFG\n$");
-  EXPECT_EXIT(TGamePack{dir_.File16(name)}, testing::ExitedWithCode(1),
-              "^Error: Cannot unpack file GAME.CFG\n$");
+  const std::string expected = "^Error: Cannot unpack file GAME.CFG\n" + dir_.File(name) + "\n$";
+  EXPECT_EXIT(TGameSession(archive, nullptr), testing::ExitedWithCode(1), expected);
+  EXPECT_EXIT(TGamePack{dir_.File16(name)}, testing::ExitedWithCode(1), expected);
 }

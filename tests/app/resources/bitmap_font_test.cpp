@@ -244,7 +244,8 @@ TEST(BitmapFontTest, OurFontDescribesItsPicturesAndDraws) {
   EXPECT_EQ(picture.Width, font.Header.PictureWidth);
   EXPECT_EQ(picture.Height, font.Header.PictureHeight);
   ScalePicture(picture, scale.ScaleLogicalX(font.Header.PictureWidth),
-               scale.ScaleLogicalY(font.Header.PictureHeight), TScaleOptions{}, *fontSprite.Bitmap);
+               scale.ScaleLogicalY(font.Header.PictureHeight), TScaleOptions{}, *fontSprite.Bitmap,
+               u"Font_1.bmp");
   const std::vector<TRect> dirty = {MakeRect(0, 0, 1024, 768)};
   const int32_t fontIndex = 0;
   TScreenPainter painter(backBuffer, dirty, menu, background, segments, font, fontIndex, fontIndex);
@@ -291,6 +292,7 @@ TEST(BitmapFontDeathTest, MissingDescriptionIsFatal) {
   }
   TZipArchive pack(SystemToUtf16(BasePackPath().string()));
   TFontInfo font;
-  EXPECT_EXIT(LoadFontInfo(pack, u"NoFont.inf", font), testing::ExitedWithCode(1),
-              "File not found in zip-archive NoFont.inf");
+  EXPECT_EXIT(
+      LoadFontInfo(pack, u"NoFont.inf", font), testing::ExitedWithCode(1),
+      "^Error: File not found in zip-archive NoFont\\.inf\n" + BasePackPath().string() + "\n$");
 }

@@ -75,7 +75,7 @@ TEST_F(LanguagePackTest, PackWithoutStringsFileIsFatalError12) {
               "^Error: Cannot find strings file in zip-file .*/broken\\.ovk\n$");
 }
 
-TEST_F(LanguagePackTest, StringsFileBeyondOneMebibyteIsFatalError1) {
+TEST_F(LanguagePackTest, StringsFileBeyondOneMebibyteIsFatalError1NamingThePack) {
   std::string big = StringsFile("Big", "0409", "1", "");
   const std::u16string fits =
       Pack({{"Strings.txt", big + std::string((1 << 20) - big.size(), ' ')}});
@@ -83,5 +83,5 @@ TEST_F(LanguagePackTest, StringsFileBeyondOneMebibyteIsFatalError1) {
   const std::u16string tooBig =
       Pack({{"Strings.txt", big + std::string((1 << 20) - big.size() + 1, ' ')}});
   EXPECT_EXIT(TLanguagePack(tooBig, false, nullptr), testing::ExitedWithCode(1),
-              "^Error: Cannot unpack file Strings\\.txt\n$");
+              "^Error: Cannot unpack file Strings\\.txt\n" + dir_.File("pack1.ovk") + "\n$");
 }

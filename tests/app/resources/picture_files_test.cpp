@@ -245,7 +245,7 @@ TEST(PictureFilesDeathTest, LoadPictureEndsTheProgramOnBadFiles) {
   EXPECT_EXIT(LoadPicture(archive, u"rubbish.bmp", picture), testing::ExitedWithCode(1),
               "Cannot load graphic-file rubbish\\.bmp");
   EXPECT_EXIT(LoadPicture(archive, u"Missing.bmp", picture), testing::ExitedWithCode(1),
-              "File not found in zip-archive Missing\\.bmp");
+              "File not found in zip-archive Missing\\.bmp\n" + Utf16ToUtf8(pack) + "\n$");
 }
 
 TEST(PictureFilesTest, EveryPictureOfOurPacksDecodes) {

@@ -418,7 +418,7 @@ TEST(PictureScalingTest, ScalePictureFillsTheBitmap) {
   TPixelBuffer source = Filled(3, 2, 0xAA123456);
   SetPixel(source, 0, 0, 0x77ABCDEF);
   TSpriteBitmap bitmap;
-  ScalePicture(source, 3, 2, TScaleOptions{}, bitmap);
+  ScalePicture(source, 3, 2, TScaleOptions{}, bitmap, u"Small.bmp");
   EXPECT_EQ(bitmap.Width(), 3);
   EXPECT_EQ(bitmap.Height(), 2);
   EXPECT_EQ(bitmap.Format, 24);
@@ -427,9 +427,14 @@ TEST(PictureScalingTest, ScalePictureFillsTheBitmap) {
   EXPECT_EQ(bitmap.Row(1)[2], 0x00123456u);
 }
 
-TEST(PictureScalingDeathTest, ScalePictureFailureIsFatal) {
+// The message names the picture that could not be scaled.
+TEST(PictureScalingDeathTest, ScalePictureFailureIsFatalAndNamesThePicture) {
   const TPixelBuffer source = Noise(4, 4, 4);
   TSpriteBitmap bitmap;
-  EXPECT_EXIT(ScalePicture(source, -5, 4, TScaleOptions{}, bitmap), testing::ExitedWithCode(1),
-              "Cannot load graphic-file \n");
+  EXPECT_EXIT(ScalePicture(source, -5, 4, TScaleOptions{}, bitmap, u"Buttons/Back_1.bmp"),
+              testing::ExitedWithCode(1),
+              "^Error: Cannot load graphic-file Buttons/Back_1\\.bmp\n$");
+  // Beyond the picture limits, as an oversized screen would ask.
+  EXPECT_EXIT(ScalePicture(source, 16384, 16385, TScaleOptions{}, bitmap, u"Intro.bmp"),
+              testing::ExitedWithCode(1), "^Error: Cannot load graphic-file Intro\\.bmp\n$");
 }

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/resources/settings.h"
@@ -144,6 +147,40 @@ TEST_F(ResourceManagerTest, FindsAndSortsGamePacks) {
   EXPECT_EQ(Resources->GetGamePack(0)->Info[kInfoModel], u"Game: IM-50");
 }
 
+// A FIFO named like a pack would block the start for good in open(), as a
+// pack opened by name would: neither is a pack. A link to a pack is one.
+TEST_F(ResourceManagerTest, OnlyRegularFilesAndLinksToThemArePacks) {
+  AddStandardTree();
+  ASSERT_EQ(mkfifo(tree_.File("Games/fifo.ovk").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(tree_.File("Base/fifo.ovk").c_str(), 0644), 0);
+  tree_.AddGame("Outside.ovk", "Game: IM-02");
+  ASSERT_EQ(symlink(tree_.File("Outside.ovk").c_str(), tree_.File("Games/Link.ovk").c_str()), 0);
+  ASSERT_EQ(symlink(tree_.File("Games/fifo.ovk").c_str(), tree_.File("Games/ToFifo.ovk").c_str()),
+            0);
+  // A hang ends the test program rather than stalling the whole run.
+  alarm(30);
+  Create();
+  alarm(0);
+  ASSERT_EQ(Resources->GameCount(), 2);
+  EXPECT_EQ(Resources->GetGamePack(0)->Archive.FileName, tree_.File16("Games/Link.ovk"));
+  EXPECT_EQ(Resources->GetGamePack(1)->Archive.FileName, tree_.File16("Games/Egg.ovk"));
+  EXPECT_EQ(Resources->LanguageCount(), 3);
+}
+
+TEST_F(ResourceManagerTest, AFifoInPlaceOfTheBasePackIsAMissingBasePack) {
+  tree_.AddGame("Games/Egg.ovk", "Game: EG-26");
+  tree_.AddPack("Base/German.ovk", {{"Strings.txt", StringsFile("Deutsch", "0407", "2", "")}});
+  ASSERT_EQ(mkfifo(tree_.File("Base/Base.ovk").c_str(), 0644), 0);
+  alarm(30);
+  Create();
+  alarm(0);
+  EXPECT_EQ(Resources->BasePack().EntryNames.Count(), 0);
+  ASSERT_EQ(Resources->LanguageCount(), 1);
+  EXPECT_EXIT(
+      Resources->SetLanguage(0), testing::ExitedWithCode(1),
+      FatalText("File not found in zip-archive Strings.txt\n" + tree_.File("Base/Base.ovk")));
+}
+
 TEST_F(ResourceManagerTest, SortsLanguagesByIndexWhateverTheDirectoryOrder) {
   AddStandardTree();
   // Found before the others; no INDEX line counts as 1000.
@@ -201,9 +238,18 @@ TEST_F(ResourceManagerTest, FailuresAreFatal) {
          t.AddPack("Games/Bad.ovk", {{"G.CFG", GameDescription("x").substr(0, 40)}});
        },
        "Cannot open game @Games/Bad.ovk"},
+      // The text names no pack: the one at fault follows on a second line.
       {"a game pack without description",
        [](const TProgramTree& t) { t.WriteFile("Games/NoZip.ovk", "not a zip"); },
-       "Cannot find config file in zip-file"},
+       "Cannot find config file in zip-file\n@Games/NoZip.ovk"},
+      {"a truncated game pack",
+       [](const TProgramTree& t) {
+         t.AddGame("Games/Egg.ovk", "Game: EG-26");
+         t.AddGame("Games/Cut.ovk", "Game: IM-02");
+         const std::string whole = t.ReadFile("Games/Cut.ovk");
+         t.WriteFile("Games/Cut.ovk", whole.substr(0, whole.size() / 2));
+       },
+       "Cannot find config file in zip-file\n@Games/Cut.ovk"},
       {"no language at all",
        [](const TProgramTree& t) { t.AddGame("Games/Egg.ovk", "Game: EG-26"); },
        "Cannot open base-files"},
@@ -239,9 +285,10 @@ TEST_F(ResourceManagerTest, MissingBasePackFailsOnlyWhenReadFrom) {
   EXPECT_EQ(Resources->BasePack().EntryNames.Count(), 0);
   ASSERT_EQ(Resources->LanguageCount(), 1);
   // The built-in texts are missing: the first read from the base pack ends
-  // the program.
-  EXPECT_EXIT(Resources->SetLanguage(0), testing::ExitedWithCode(1),
-              FatalText("File not found in zip-archive Strings.txt"));
+  // the program, naming the pack that should hold them.
+  EXPECT_EXIT(
+      Resources->SetLanguage(0), testing::ExitedWithCode(1),
+      FatalText("File not found in zip-archive Strings.txt\n" + tree_.File("Base/Base.ovk")));
 }
 
 TEST_F(ResourceManagerTest, SetLanguageClampsAndChoosesEnglishByDefault) {

@@ -17,6 +17,16 @@ std::string Contents(const TMemoryDataStream& stream) {
                      static_cast<size_t>(stream.Size()));
 }
 
+// Death tests match standard error against a regular expression.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 // A pack with the cases of interest, written once per test.
 class PackFileTest : public testing::Test {
  protected:
@@ -73,21 +83,25 @@ TEST_F(PackFileTest, AppendsToTheTargetAndRewindsIt) {
   EXPECT_EQ(Contents(target), "0123456789read me");
 }
 
-TEST_F(PackFileTest, MissingEntryIsFatalError13WithTheNameAsGiven) {
+// The message names the entry; the pack that lacks it follows on a second
+// line.
+TEST_F(PackFileTest, MissingEntryIsFatalError13WithTheNameAsGivenAndThePack) {
+  const std::string pack = "\n" + Escaped(dir_.File("pack.ovk")) + "\n$";
   TMemoryDataStream target;
   EXPECT_EXIT(ExtractPackFile(*archive_, u"data/None.bmp", target), testing::ExitedWithCode(1),
-              "File not found in zip-archive data/None\\.bmp\n");
+              "^Error: File not found in zip-archive data/None\\.bmp" + pack);
   // A directory is no file, and ReadPackFile passes error 13 on unchanged.
   EXPECT_EXIT(ReadPackFile(*archive_, u"dir", target), testing::ExitedWithCode(1),
-              "File not found in zip-archive dir\n");
+              "^Error: File not found in zip-archive dir" + pack);
   EXPECT_EXIT(ReadPackFile(*archive_, u"dir/", target), testing::ExitedWithCode(1),
-              "File not found in zip-archive dir/\n");
+              "^Error: File not found in zip-archive dir/" + pack);
   TZipArchive missing(dir_.File16("missing.ovk"));
-  EXPECT_EXIT(ReadPackFile(missing, u"README", target),
-              testing::ExitedWithCode(1), "File not found in zip-archive README\n");
+  EXPECT_EXIT(
+      ReadPackFile(missing, u"README", target), testing::ExitedWithCode(1),
+      "^Error: File not found in zip-archive README\n" + Escaped(dir_.File("missing.ovk")) + "\n$");
 }
 
-TEST_F(PackFileTest, UndecodableEntryIsFatalError1WithTheUpperCasedName) {
+TEST_F(PackFileTest, UndecodableEntryIsFatalError1WithTheUpperCasedNameAndThePack) {
   const struct {
     std::u16string name;
     const char* shown;
@@ -100,15 +114,16 @@ TEST_F(PackFileTest, UndecodableEntryIsFatalError1WithTheUpperCasedName) {
   for (const auto& c : cases) {
     TMemoryDataStream target;
     EXPECT_EXIT(ReadPackFile(*archive_, c.name, target), testing::ExitedWithCode(1),
-                std::string("Cannot unpack file ") + c.shown + "\n");
+                std::string("^Error: Cannot unpack file ") + c.shown + "\n" +
+                    Escaped(dir_.File("pack.ovk")) + "\n$");
   }
 }
 
-TEST_F(PackFileTest, ExceptionsBecomeFatalError1WithTheNameAsGiven) {
+TEST_F(PackFileTest, ExceptionsBecomeFatalError1WithTheNameAsGivenAndThePack) {
   TThrowingStream target;
   EXPECT_THROW(ExtractPackFile(*archive_, u"README", target), std::runtime_error);
   EXPECT_EXIT(ReadPackFile(*archive_, u"readme", target), testing::ExitedWithCode(1),
-              "Cannot unpack file readme\n");
+              "^Error: Cannot unpack file readme\n" + Escaped(dir_.File("pack.ovk")) + "\n$");
 }
 
 TEST_F(PackFileTest, EveryExtractionOpensThePackAgain) {
