@@ -11,7 +11,8 @@ namespace {
 
 constexpr int32_t kRoot = 0;
 constexpr int32_t kReadChunk = 16384;
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLineEndBytes = "\r\n";
+constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kSeparator = " = ";
 constexpr std::string_view kGroupPrefix = "GROUP ";
 constexpr std::string_view kGroupEnd = "END";
@@ -86,19 +87,21 @@ void TTextConfigReader::Load() {
   }
   text.resize(got);
 
-  // The whole text is split at once, so a CR LF is a line end wherever the
-  // reads happened to cut it. Text after the last CR LF is a last line.
+  // CR LF, LF and CR each end a line: a file written by hand is as likely
+  // to end its lines with LF alone. The whole text is split at once, so a
+  // CR LF is one line end wherever the reads happened to cut it. Text after
+  // the last line end is a last line.
   current_ = kRoot;
   const std::string_view all(text);
   size_t start = 0;
   while (start < all.size()) {
-    const size_t end = all.find(kLineEnd, start);
+    const size_t end = all.find_first_of(kLineEndBytes, start);
     if (end == std::string_view::npos) {
       ParseLine(all.substr(start));
       break;
     }
     ParseLine(all.substr(start, end - start));
-    start = end + kLineEnd.size();
+    start = all.substr(end).starts_with(kCrLf) ? end + kCrLf.size() : end + 1;
   }
   current_ = kRoot;
 }

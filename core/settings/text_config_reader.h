@@ -1,7 +1,7 @@
 // Reads the user's settings file: one "Key = Value" line per setting, ended
-// by CR LF, with optional "GROUP name" ... "END" nesting. The whole file is
-// parsed by the constructor; keys are then looked up ignoring ASCII case,
-// and a missing key gives the caller's default.
+// by CR LF, LF or CR, with optional "GROUP name" ... "END" nesting. The
+// whole file is parsed by the constructor; keys are then looked up ignoring
+// ASCII case, and a missing key gives the caller's default.
 #pragma once
 
 #include <cstdint>

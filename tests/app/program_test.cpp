@@ -151,4 +151,39 @@ TEST(ProgramTest, OddPacksEndTheProgramNamingTheFileToMend) {
   }
 }
 
+// A settings file written by hand with LF line ends (what an editor makes of
+// a new file) is read line by line, and the save at the end writes the same
+// values back with CR LF. The run ends on a language whose flag is no
+// picture, once the settings are loaded.
+TEST(ProgramTest, ReadsAHandWrittenLfSettingsFileAndSavesItsValuesBack) {
+  const TContentTree tree;
+  TZipBuilder pack;
+  pack.AddDeflated("Strings.txt",
+                   "NAME = \"Nederlands\"\r\nLOCALE = 0413\r\nINDEX = 4\r\n[STRINGS]\r\n");
+  pack.AddStored("Flag1.bmp", "no picture");
+  pack.AddStored("Flag2.bmp", "no picture");
+  std::ofstream(tree.File("Base/Dutch.ovk"), std::ios::binary) << pack.Finish();
+  std::ofstream(tree.File("Base/OVConfig.cfg"), std::ios::binary)
+      << "GameIndex = 3\nLanguageIndex = 1\nFullscreen = 0\nScreenWidth = 800\n"
+         "ScreenHeight = 600\nSoundVolume = 35\nTimeShortCut = \"F5\"\nGodMode = 1\n";
+  const TRun run = RunProgram(tree, "SDL_VIDEODRIVER=dummy");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Output, "Error: Cannot load graphic-file Flag1.bmp\n");
+  const std::string saved = tree.ReadSettings();
+  for (const char* line :
+       {"GameIndex = 3\r\n", "LanguageIndex = 1\r\n", "Fullscreen = 0\r\n", "ScreenWidth = 800\r\n",
+        "ScreenHeight = 600\r\n", "SoundVolume = 35\r\n", "TimeShortCut = \"F5\"\r\n",
+        "GodMode = 1\r\n", "AutoplayMode = 0\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "in\n" << saved;
+  }
+  size_t lineEnds = 0;
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i] == '\n') {
+      ++lineEnds;
+      EXPECT_TRUE(i > 0 && saved[i - 1] == '\r') << "a bare LF at " << i;
+    }
+  }
+  EXPECT_EQ(lineEnds, 31u);
+}
+
 }  // namespace

@@ -48,9 +48,12 @@ TEST(TextConfigReaderTest, ReadsIntegersWithTheFormatsQuirks) {
       {"...is part of the key", "Volume  = 5\r\n", "Volume ", 5},
       {"blank before the value", "Volume =  5\r\n", "Volume", 5},
       {"split at the first separator", "A = 1 = 2\r\n", "A", 0},
-      {"LF only: one line", "Volume = 5\nFull = 1\n", "Volume", 0},
-      {"LF only: later keys unset", "Volume = 5\nFull = 1\n", "Full", kDefault},
-      {"lone CR is no line end", "Volume = 5\rFull = 1\r\n", "Full", kDefault},
+      {"LF ends a line", "Volume = 5\nFull = 1\n", "Volume", 5},
+      {"LF: later keys are read", "Volume = 5\nFull = 1\n", "Full", 1},
+      {"lone CR ends a line", "Volume = 5\rFull = 1\r\n", "Volume", 5},
+      {"...and the next line is read", "Volume = 5\rFull = 1\r\n", "Full", 1},
+      {"mixed line ends", "A = 1\r\nB = 2\nC = 3\rFull = 4", "Full", 4},
+      {"LF CR is two line ends", "Volume = 5\n\rFull = 1", "Full", 1},
       {"END at the top is ignored", "END\r\nVolume = 5\r\nend\r\n", "Volume", 5},
       {"grouped key is not at the top", "GROUP Video\r\nVolume = 5\r\nEND\r\n", "Volume", kDefault},
       {"bare GROUP is no group", "GROUP\r\nVolume = 5\r\n", "Volume", 5},
@@ -159,6 +162,26 @@ TEST(TextConfigReaderTest, LoadsFromThePositionAndSplitsCrLfAcrossReadChunks) {
   TFakeStream trickle = StreamOf(text);
   trickle.SetReadChunk(7);
   EXPECT_EQ(TTextConfigReader(trickle).ReadInteger("Volume", 0), 5);
+}
+
+// A CR that ends one 16384-byte read and the LF that starts the next are
+// one line end: no empty line between them.
+TEST(TextConfigReaderTest, ACrLfAcrossReadChunksIsOneLineEnd) {
+  const std::string text = "Pad = \"" + std::string(16383 - 8, 'x') + "\"\r\nVolume = 5\n";
+  ASSERT_EQ(text.find('\r'), 16383u);
+  TFakeStream stream = StreamOf(text);
+  TTextConfigReader reader(stream);
+  EXPECT_EQ(reader.ReadInteger("Volume", 0), 5);
+  ASSERT_EQ(reader.Nodes().size(), 3u);
+  EXPECT_EQ(reader.Nodes()[1].Name, "Pad");
+  EXPECT_EQ(reader.Nodes()[2].Name, "Volume");
+
+  // Two separate line ends do make an empty line, which lands on the empty
+  // key.
+  TFakeStream twice = StreamOf("Volume = 5\n\nFull = 1\r\r\n");
+  const TTextConfigReader empties(twice);
+  ASSERT_EQ(empties.Nodes().size(), 4u);
+  EXPECT_EQ(empties.Nodes()[2].Name, "");
 }
 
 TEST(TextConfigReaderTest, AReadFailureKeepsWhatWasRead) {
