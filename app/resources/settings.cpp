@@ -104,6 +104,21 @@ void TSettings::LoadSettings() {
   }
 }
 
+namespace {
+
+// Writes text over the file's old bytes and cuts what is left of them: for a
+// folder that will not take a new file. Only an existing regular file is
+// written, so a FIFO under the name cannot hold up the exit.
+void WriteInPlace(std::u16string_view fileName, const TMemoryDataStream& text) {
+  TFileDataStream file(fileName, kFileWrite, 1, TFileKind::kRegular);
+  if (file.Failed()) return;
+  if (file.Write(text.Data(), text.Size()) != text.Size()) return;
+  file.SetSize(text.Size());
+  fsync(file.Handle());
+}
+
+}  // namespace
+
 void TSettings::SaveSettings() {
   if (ShortCutTexts == nullptr) return;
   std::string path;
@@ -125,7 +140,12 @@ void TSettings::SaveSettings() {
     bool written = false;
     {
       TFileDataStream file(tempName, kFileCreateReadWrite, 1);
-      if (file.Failed()) return;
+      if (file.Failed()) {
+        // No new file can be made beside the old one (a read-only folder):
+        // the file itself is still the user's to write.
+        WriteInPlace(FileName(), text);
+        return;
+      }
       written = file.Write(text.Data(), text.Size()) == text.Size();
       struct stat old {};
       if (written && stat(path.c_str(), &old) == 0) {
@@ -133,8 +153,12 @@ void TSettings::SaveSettings() {
       }
       written = written && fsync(file.Handle()) == 0;
     }
-    if (!written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    // A failed write keeps the old file as it was.
+    if (!written) {
       unlink(tempPath.c_str());
+    } else if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
+      unlink(tempPath.c_str());
+      WriteInPlace(FileName(), text);
     }
   } catch (...) {
     // The old file stays; a settings file that cannot be written is not

@@ -31,7 +31,8 @@ class TSettings {
   // reports a failure: what was read before it stays.
   void LoadSettings();
   // Writes the whole file anew through "OVConfig.cfg.tmp", renamed over the
-  // old one, so that a failed write leaves the old file. A read-only file is
+  // old one, so that a failed write leaves the old file; where the folder
+  // takes no such file, the file is written in place. A read-only file is
   // left alone, and so is everything while ShortCutTexts is not set (the
   // shortcut lines would be lost). Never reports a failure.
   void SaveSettings();

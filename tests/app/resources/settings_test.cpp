@@ -1,9 +1,15 @@
 #include "app/resources/settings.h"
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <string>
 
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +113,24 @@ class SettingsFileTest : public testing::Test {
  protected:
   TProgramTree tree_;
 };
+
+// Runs work in a child process and returns its exit code (-1 when it did not
+// exit). Root may write anywhere, so an unprivileged child run as root drops
+// to the user 65534 first, as a desktop user would be.
+int RunInChild(const std::function<void()>& work, bool unprivileged) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(2);
+    }
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace
 
@@ -291,14 +315,66 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileThroughATemporaryOne) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
-  tree_.WriteFile(kSettingsFile, "GameIndex = 9\r\n");
+TEST_F(SettingsFileTest, WithoutATemporaryFileTheFileIsWrittenInPlace) {
+  tree_.WriteFile(kSettingsFile, "GameIndex = 9\r\n" + std::string(2000, ' ') + "\r\n");
   // The temporary name cannot be made: a folder stands there.
   mkdir(tree_.File("Base/OVConfig.cfg.tmp").c_str(), 0755);
   tree_.WriteFile("Base/OVConfig.cfg.tmp/x", "");
   TTestSettings settings;
   settings.SaveSettings();
+  // The longer old text is cut where the new one ends.
+  EXPECT_EQ(tree_.ReadFile(kSettingsFile), kDefaultFile);
+}
+
+// A folder the user may not write, holding a settings file they may: the
+// save goes into the file itself. A read-only file there stays as it is.
+TEST_F(SettingsFileTest, InAReadOnlyFolderAWritableFileIsStillSaved) {
+  const std::string base = tree_.File("Base");
+  ASSERT_EQ(chmod(tree_.File("").c_str(), 0755), 0);
+  for (const mode_t fileMode : {0666, 0444}) {
+    SCOPED_TRACE(fileMode);
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    tree_.WriteFile(kSettingsFile, "GameIndex = 9\r\n");
+    ASSERT_EQ(chmod(tree_.File(kSettingsFile).c_str(), fileMode), 0);
+    ASSERT_EQ(chmod(base.c_str(), 0555), 0);
+    const int code = RunInChild(
+        [] {
+          TTestSettings settings;
+          settings.LoadSettings();
+          if (settings.GameIndex != 9) _exit(3);
+          settings.GameIndex = 4;
+          settings.SaveSettings();
+        },
+        true);
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    EXPECT_EQ(code, 0);
+    std::string expected = "GameIndex = 9\r\n";
+    if (fileMode == 0666) {
+      expected = kDefaultFile;
+      expected.replace(0, std::string("GameIndex = 0").size(), "GameIndex = 4");
+    }
+    EXPECT_EQ(tree_.ReadFile(kSettingsFile), expected);
+    EXPECT_FALSE(tree_.Exists("Base/OVConfig.cfg.tmp"));
+  }
+}
+
+// Writing in place is only for a folder that takes no new file: a write that
+// fails half way leaves the old file whole.
+TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFile) {
+  tree_.WriteFile(kSettingsFile, "GameIndex = 9\r\n");
+  const int code = RunInChild(
+      [] {
+        // Files may grow to 64 bytes only, and going beyond fails the write.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        TTestSettings settings;
+        settings.SaveSettings();
+      },
+      false);
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(tree_.ReadFile(kSettingsFile), "GameIndex = 9\r\n");
+  EXPECT_FALSE(tree_.Exists("Base/OVConfig.cfg.tmp"));
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFileIsLeftUntouched) {
