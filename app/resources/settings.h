@@ -12,9 +12,11 @@
 class TDisplayControl;
 class TSoundDevice;
 
-// The range of a back-buffer side in pixels.
+// The range of a back-buffer side in pixels. At the largest size every
+// picture of the packs still scales within the picture limits, so no saved
+// size can keep the program from starting.
 inline constexpr int32_t kMinScreenSide = 160;
-inline constexpr int32_t kMaxScreenSide = 16384;
+inline constexpr int32_t kMaxScreenSide = 8192;
 
 class TSettings {
  public:

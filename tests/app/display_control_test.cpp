@@ -98,7 +98,7 @@ TEST(DisplayControlTest, ScreenSettingsSizeTheBackBufferAndTheControl) {
   } const cases[] = {
       {false, 800, 600, 800, 600},
       {true, 800, 600, 1366, 768},  // the desktop, written back to the settings
-      {false, 100, 20000, 160, 16384},
+      {false, 100, 20000, 160, 8192},
       {false, -5, 0, 160, 160},
   };
   for (const auto& c : cases) {

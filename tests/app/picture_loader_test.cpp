@@ -398,4 +398,33 @@ TEST_F(PictureLoaderTest, LoadsEveryGameAtTheSmallestBackBuffer) {
   }
 }
 
+// The largest back buffer the settings keep, square and wide: every
+// picture of every pack still scales within the picture limits, so such a
+// size never keeps the program from starting.
+TEST_F(PictureLoaderTest, LoadsEveryPictureAtTheLargestBackBuffer) {
+  for (const auto& [width, height] :
+       {std::pair{kMaxScreenSide, kMaxScreenSide}, std::pair{kMaxScreenSide, 1024}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    SetSize(width, height);
+    busy = false;
+    for (int32_t game = 0; game < Resources->GameCount(); ++game) {
+      StartGame(game);
+      loader->LoadAllPictures();
+      if (game == 0) {
+        for (const TBaseSpriteEntry& entry : BaseSpriteTable) {
+          EXPECT_NE(menuLayer.Sprites.GetSprite(*entry.SpriteIndex), nullptr)
+              << Utf16ToUtf8(entry.FileName);
+        }
+        // The menu pictures are done: from now on, as the loading screen
+        // does, only each game's own pictures.
+        busy = true;
+      }
+      EXPECT_NE(backgroundLayer.Sprites.GetSprite(session->BackgroundSprite), nullptr) << game;
+      EXPECT_NE(backgroundLayer.Sprites.GetSprite(session->PressedSprite), nullptr) << game;
+      for (const TLcdSegmentInfo& s : session->Description.Segments) EXPECT_GE(s.SpriteIndex, 0);
+      session.reset();
+    }
+  }
+}
+
 }  // namespace

@@ -234,8 +234,11 @@ TEST(SettingsTest, ScreenSizeIsFittedWhenApplied) {
       {true, 800, 600, 1920, 1080, 1920, 1080},  // full screen takes the desktop size
       {false, 0, -5, 1920, 1080, 160, 160},
       {false, 159, 161, 1920, 1080, 160, 161},
-      {false, 100000, 16385, 1920, 1080, 16384, 16384},
-      {true, 800, 600, 0, 20000, 160, 16384},
+      {false, 100000, 16385, 1920, 1080, 8192, 8192},
+      // A size no picture of the packs could be scaled to is never kept.
+      {false, 16384, 12288, 1920, 1080, 8192, 8192},
+      {false, 8192, 8193, 1920, 1080, 8192, 8192},
+      {true, 800, 600, 0, 20000, 160, 8192},
   };
   for (const auto& c : cases) {
     TSettings settings;
