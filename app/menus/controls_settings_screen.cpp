@@ -144,6 +144,16 @@ bool TControlsSettingsScreen::ShortCutsChanged() const {
 }
 
 void TControlsSettingsScreen::KeyDown(TKeyCode& key, TShiftState shift) {
+  // Esc while a row waits ends that capture only; leaving the screen would
+  // drop every key captured so far.
+  if (key == platform::kKeyEsc) {
+    for (TKeyBindingRow* row : keyRows_) {
+      if (row->Waiting()) {
+        row->KeyDown(key, shift);
+        return;
+      }
+    }
+  }
   if (MoveFocusByKey(key)) return;
   TSettingsScreen::KeyDown(key, shift);
 }

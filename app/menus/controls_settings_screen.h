@@ -58,6 +58,9 @@ class TControlsSettingsScreen final : public TSettingsScreen {
 
   void Show() override;
   void Paint(TScreenPainter& painter) override;
+  // Down and Up move the focus, as Tab and Shift+Tab do, also while a row
+  // waits. Esc goes to a waiting row first, which then stops waiting; with
+  // none waiting it leaves the screen.
   void KeyDown(platform::TKeyCode& key, platform::TShiftState shift) override;
   // Copies the rows' shortcuts into the settings; no sound, no file.
   void Apply() override;

@@ -98,15 +98,49 @@ TEST_F(ControlsSettingsTest, ArrowsLeftAndRightBindUpAndDownMoveTheFocus) {
   EXPECT_EQ(row.ShortCutValue(), platform::kKeyRight);
 }
 
-TEST_F(ControlsSettingsTest, EscLeavesThroughBackAndShowDropsTheEdits) {
+// While a row waits, the focus keys still move the focus and bind nothing.
+TEST_F(ControlsSettingsTest, FocusKeysMoveTheFocusWhileARowWaits) {
+  TKeyBindingRow& row = screen.KeyRow(kTime);
+  screen.SetFocus(&row);
+  fx.Key(screen, platform::kKeyEnter);
+  const struct {
+    platform::TKeyCode key;
+    TShiftState shift;
+    int focused;
+  } cases[] = {
+      {platform::kKeyDown, {}, kTime + 1},
+      {platform::kKeyTab, {}, kTime + 2},
+      {platform::kKeyTab, TShiftState{TShift::Shift}, kTime + 1},
+      {platform::kKeyUp, {}, kTime},
+  };
+  for (const auto& c : cases) {
+    fx.Key(screen, c.key, c.shift);
+    EXPECT_EQ(screen.Focused(), &screen.KeyRow(c.focused)) << "key " << c.key;
+    EXPECT_TRUE(row.Waiting()) << "key " << c.key;
+    EXPECT_EQ(row.ShortCutValue(), platform::kKeyA + ('T' - 'A'));
+  }
+  EXPECT_FALSE(Accept());
+}
+
+// Esc reaches a waiting row before the screen: it ends the capture, the row
+// keeps its old key and the keys captured before stay; the next Esc leaves.
+TEST_F(ControlsSettingsTest, EscEndsACaptureFirstAndThenLeavesTheScreen) {
   fx.Click(screen, 300, RowY(0));
   fx.Key(screen, 'Q');
   fx.Click(screen, 300, RowY(1));
+  // The waiting row need not be the focused one.
+  screen.SetFocus(&screen.KeyRow(5));
+  fx.Key(screen, platform::kKeyEsc);
+  EXPECT_EQ(fx.Host.MenuShown, 0);
+  EXPECT_FALSE(screen.KeyRow(1).Waiting());
+  EXPECT_EQ(screen.KeyRow(1).ShortCutValue(), platform::kKeyA + 1);
+  EXPECT_EQ(screen.KeyRow(0).ShortCutValue(), platform::TShortCut{'Q'});
+  EXPECT_TRUE(Accept());
+
   fx.Key(screen, platform::kKeyEsc);
   EXPECT_EQ(fx.Host.MenuShown, 1);
   EXPECT_EQ(fx.Env.Values.GameAShortCut, platform::kKeyA);
   screen.Show();
-  EXPECT_FALSE(screen.KeyRow(1).Waiting());
   EXPECT_EQ(screen.KeyRow(0).ShortCutValue(), platform::kKeyA);
 }
 
