@@ -82,6 +82,21 @@ TEST(FatalErrorDeathTest, ShowsEveryMessageAloneAndWithName) {
   }
 }
 
+// Where the text names an entry or nothing, the pack follows on a line of
+// its own, in the presenter's message and on standard error alike.
+TEST(FatalErrorDeathTest, NamesThePackAtFaultOnASecondLine) {
+  EXPECT_EXIT(
+      {
+        SetFatalErrorPresenter(BracketingPresenter);
+        ResourceErrorInPack(kFileNotFoundInZip, u"Strings.txt", u"/p/Base/Base.ovk");
+      },
+      testing::ExitedWithCode(1),
+      "^presented\\[File not found in zip-archive Strings\\.txt\n/p/Base/Base\\.ovk\\];$");
+  EXPECT_EXIT(ResourceErrorInPack(kCannotFindConfigFile, u"", u"/p/Games/\u00e9.ovk"),
+              testing::ExitedWithCode(1),
+              "^Error: Cannot find config file in zip-file\n/p/Games/\xc3\xa9\\.ovk\n$");
+}
+
 TEST(FatalErrorDeathTest, ShowFatalErrorShowsTheMessageAsGiven) {
   EXPECT_EXIT(
       {
