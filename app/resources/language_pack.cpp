@@ -6,8 +6,9 @@
 
 void ReadStringsFile(TZipArchive& pack, std::u16string_view name, TMemoryDataStream& target) {
   ReadPackFile(pack, name, target);
-  if (target.Size() > kMaxStringsFileSize)
+  if (target.Size() > kMaxStringsFileSize) {
     ResourceErrorInPack(kCannotUnpackFile, name, pack.FileName);
+  }
   target.SetPosition(0);
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t kRoot = 0;
 constexpr int32_t kReadChunk = 16384;
+// Either byte ends a line; CR LF together is one line end.
 constexpr std::string_view kLineEndBytes = "\r\n";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kSeparator = " = ";
