@@ -3,6 +3,7 @@
 #include "platform/sdl_platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <SDL.h>
@@ -134,6 +135,10 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create(std::string& error) {
   // Frames are copied by dirty rectangles into the window system's own
   // image; a GL texture in between would only add a driver.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a display SDL would fall back to an off-screen driver, and the
+  // program would run where nobody sees it. A driver the user set wins.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr || *driver == '\0') SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
