@@ -150,8 +150,10 @@ class TPlatform {
   // --- pointer and screen
   // The system pointer over the main window.
   virtual void SetCursorVisible(bool visible) = 0;
-  // Screen coordinates.
-  virtual TPoint CursorPos() = 0;
+  // The pointer in client coordinates, where the window last saw it: the
+  // place of the last mouse event, so that what is drawn at the pointer and
+  // what the events hovered agree.
+  virtual TPoint PointerPos() = 0;
   virtual TPoint ScreenToClient(TPoint point) = 0;
   // The desktop's size and the part of it free of panels.
   virtual TSize ScreenSize() = 0;

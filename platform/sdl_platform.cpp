@@ -273,11 +273,10 @@ void TSdlPlatform::ReadWindowPixels(TSurface& out) {
 
 void TSdlPlatform::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-TPoint TSdlPlatform::CursorPos() {
-  int x = 0;
-  int y = 0;
-  SDL_GetGlobalMouseState(&x, &y);
-  return TPoint{x, y};
+TPoint TSdlPlatform::PointerPos() {
+  // Not SDL's global pointer state: it follows raw input only and misses
+  // a pointer warped to a place.
+  return impl_->lastMouse;
 }
 
 TPoint TSdlPlatform::ScreenToClient(TPoint point) {

@@ -31,7 +31,7 @@ class TSdlPlatform final : public TPlatform {
   void Present(const TPixelView& pixels, std::span<const TRect> rects) override;
   void FillWindowRect(const TRect& rect, uint32_t colour) override;
   void SetCursorVisible(bool visible) override;
-  TPoint CursorPos() override;
+  TPoint PointerPos() override;
   TPoint ScreenToClient(TPoint point) override;
   TSize ScreenSize() override;
   TRect WorkArea() override;
