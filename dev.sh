@@ -45,7 +45,9 @@ start_display() {
   local n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   local display=":$n"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: a server that resets when its last client leaves drops the
+  # next test's connection now and then.
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   export DISPLAY="$display"
@@ -68,7 +70,7 @@ window_tests='^(SdlPlatform|MainFormOnDisplayTest)\.'
 run_window_tests_under_openbox() {  # folder
   local number_file
   number_file="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
   local xvfb=$!
   for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.1; done
   local display=":$(head -n 1 "$number_file")"

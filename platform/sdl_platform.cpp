@@ -78,6 +78,17 @@ struct TSdlPlatform::TImpl {
   uint64_t settleUntil = 0;
   TPoint lastMouse{};
 
+  TImpl() = default;
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
+  // SDL keeps the event state beyond its video: the X events stop with
+  // the window that asked for them.
+  ~TImpl() {
+    if (!x11) return;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_FlushEvent(SDL_SYSWMEVENT);
+  }
+
   // Translates one SDL event; false for events of no interest.
   bool Translate(const SDL_Event& e, TPlatformEvent& out) {
     using TKind = TPlatformEvent::TKind;
@@ -210,9 +221,8 @@ struct TSdlPlatform::TImpl {
 
   void LeaveWmFullScreen() {
     if (!wmFullScreen) return;
-    SDL_SetWindowFullscreen(window.get(), 0);
+    x11->SetFullScreenState(false);
     wmFullScreen = false;
-    // SDL keeps the border and resizing as they were while full screen.
     RequestBorderStyle();
   }
 
@@ -221,11 +231,13 @@ struct TSdlPlatform::TImpl {
     placing = true;
     placeAttempts = 0;
     settleUntil = GetTickCount64() + kSettleMs;
-    Place();
+    Place(true);
   }
 
-  // Asks for whatever part of the wanted place X does not report yet.
-  void Place() {
+  // Asks for whatever part of the wanted place X does not report yet; for
+  // a new place, the size in any case, which also sets a fixed window's
+  // size limits again.
+  void Place(bool newPlace = false) {
     const TSize client{std::max(wantedClient.Width, 1), std::max(wantedClient.Height, 1)};
     if (!x11) {
       SDL_SetWindowSize(window.get(), client.Width, client.Height);
@@ -235,7 +247,7 @@ struct TSdlPlatform::TImpl {
     }
     const TRect now = x11->ClientRect();
     // Through SDL, which keeps its size limits of a fixed-size window with it.
-    if (now.Right - now.Left != client.Width || now.Bottom - now.Top != client.Height)
+    if (newPlace || now.Right - now.Left != client.Width || now.Bottom - now.Top != client.Height)
       SDL_SetWindowSize(window.get(), client.Width, client.Height);
     const TRect f = x11->FrameExtents();
     if (now.Left - f.Left != wantedOrigin.X || now.Top - f.Top != wantedOrigin.Y)
@@ -341,10 +353,12 @@ void TSdlPlatform::SetFullScreenBounds() {
     impl_->borderStylePending = false;
     impl_->placing = false;
     if (impl_->wmFullScreen) return;
-    if (SDL_SetWindowFullscreen(impl_->window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-      impl_->wmFullScreen = true;
-      return;
-    }
+    // Asked of the window manager directly: SDL's own full-screen switch
+    // also warps the pointer, to where the window stood before the window
+    // manager moved it.
+    impl_->x11->SetFullScreenState(true);
+    impl_->wmFullScreen = true;
+    return;
   }
   TPlatform::SetFullScreenBounds();
 }

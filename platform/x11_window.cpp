@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace platform {
 
@@ -109,6 +110,47 @@ bool TX11Window::Mapped() {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display_, window_, &attributes) == 0) return false;
   return attributes.map_state == IsViewable;
+}
+
+void TX11Window::SetFullScreenState(bool fullScreen) {
+  if (fullScreen) {
+    // Some window managers refuse full screen to a window of a fixed size;
+    // the next size set gives a window its limits again.
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    if (hints != nullptr && XGetWMNormalHints(display_, window_, hints, &supplied) != 0) {
+      hints->flags &= ~(PMinSize | PMaxSize);
+      XSetWMNormalHints(display_, window_, hints);
+    }
+    if (hints != nullptr) XFree(hints);
+  }
+  XWindowAttributes attributes;
+  const bool managed = XGetWindowAttributes(display_, window_, &attributes) != 0 && attributes.map_state != IsUnmapped;
+  if (managed) {
+    // A mapped window asks the window manager, through the root window.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window_;
+    e.xclient.message_type = netWmState_;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = fullScreen ? 1 : 0;  // add, remove
+    e.xclient.data.l[1] = static_cast<long>(netWmStateFullScreen_);
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  } else {
+    // One not mapped yet sets the state the window manager reads on mapping.
+    unsigned long states[64] = {};
+    unsigned long got = 0;
+    ReadProperty(window_, netWmState_, XA_ATOM, 63, states, got);
+    unsigned long kept = 0;
+    for (unsigned long i = 0; i < got && i < 63; ++i) {
+      if (states[i] != netWmStateFullScreen_) states[kept++] = states[i];
+    }
+    if (fullScreen) states[kept++] = netWmStateFullScreen_;
+    XChangeProperty(display_, window_, netWmState_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), static_cast<int>(kept));
+  }
+  XFlush(display_);
 }
 
 TRect TX11Window::ClientRect() {

@@ -28,6 +28,8 @@ class TX11Window {
   // A window manager runs that offers a full-screen state (EWMH).
   bool WindowManagerHasFullScreen();
   bool Mapped();
+  // Asks the window manager for its full-screen state, or to leave it.
+  void SetFullScreenState(bool fullScreen);
   // The client area on the root window.
   TRect ClientRect();
   // The window manager's frame on each side; all 0 when it has none.

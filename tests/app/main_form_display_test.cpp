@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_form.h"
@@ -54,7 +56,12 @@ class MainFormOnDisplayTest : public ::testing::Test {
     tree->WriteSettings(settings);
     tree->OpenResources();
     std::string error;
-    sdl = platform::TSdlPlatform::Create(error);
+    // An X server that resets after its last client left refuses the next
+    // connection for a moment.
+    for (int attempt = 0; attempt < 20 && !sdl; ++attempt) {
+      sdl = platform::TSdlPlatform::Create(error);
+      if (!sdl) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     ASSERT_NE(sdl, nullptr) << error;
     window = sdl->X11WindowId();
     ASSERT_NE(window, 0u);
@@ -68,10 +75,14 @@ class MainFormOnDisplayTest : public ::testing::Test {
     ASSERT_TRUE(MainForm->Display->Active());
   }
 
+  // The switch leaves the pointer where the user put it.
   void AltEnter() {
+    probe->WarpPointer(37, 41);
     platform::TShiftState alt;
     alt.Include(platform::TShift::Alt);
     MainForm->FormKeyDown(platform::kKeyEnter, alt);
+    WaitSettled([&] { Pump(); }, [] { return false; }, 200);
+    EXPECT_EQ(probe->Pointer(), (TX11Probe::TPointer{37, 41}));
   }
 
   void Pump() {

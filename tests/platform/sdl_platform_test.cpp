@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,9 +27,14 @@ std::unique_ptr<TSdlPlatform> OpenDisplayOrSkip(std::string& why) {
     return nullptr;
   }
   std::string error;
-  auto platform = TSdlPlatform::Create(error);
-  if (!platform) why = "cannot open display " + std::string(display) + ": " + error;
-  return platform;
+  // An X server that resets after its last client left refuses the next
+  // connection for a moment.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (auto platform = TSdlPlatform::Create(error)) return platform;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  why = "cannot open display " + std::string(display) + ": " + error;
+  return nullptr;
 }
 
 std::string Text(const TRect& r) {

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -44,7 +45,13 @@ std::vector<unsigned long> LongProperty(Display* display, Window window, const c
 }  // namespace
 
 std::unique_ptr<TX11Probe> TX11Probe::Open() {
+  // An X server that resets after its last client left refuses the next
+  // connection for a moment.
   Display* display = XOpenDisplay(nullptr);
+  for (int attempt = 0; attempt < 20 && display == nullptr && std::getenv("DISPLAY") != nullptr; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    display = XOpenDisplay(nullptr);
+  }
   if (display == nullptr) return nullptr;
   auto state = std::make_unique<TState>();
   state->display = display;
@@ -153,6 +160,18 @@ TX11Probe::TSizeLimits TX11Probe::SizeLimits(unsigned long window) {
   }
   XFree(hints);
   return limits;
+}
+
+TX11Probe::TPointer TX11Probe::Pointer() {
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  int windowX = 0;
+  int windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(state_->display, state_->root, &root, &child, &x, &y, &windowX, &windowY, &mask);
+  return TPointer{x, y};
 }
 
 void TX11Probe::WarpPointer(int32_t x, int32_t y) {

@@ -46,6 +46,13 @@ class TX11Probe {
   };
   TSizeLimits SizeLimits(unsigned long window);
 
+  // Where the pointer is on the screen.
+  struct TPointer {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const TPointer&) const = default;
+  };
+  TPointer Pointer();
   // Moves the pointer to a place on the screen without raw input, as
   // remote-desktop and accessibility tools do.
   void WarpPointer(int32_t x, int32_t y);
