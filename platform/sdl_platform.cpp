@@ -249,8 +249,9 @@ struct TSdlPlatform::TImpl {
     // Through SDL, which keeps its size limits of a fixed-size window with it.
     if (newPlace || now.Right - now.Left != client.Width || now.Bottom - now.Top != client.Height)
       SDL_SetWindowSize(window.get(), client.Width, client.Height);
+    // SDL moves a fixed window as it sizes it, by the frame it cached.
     const TRect f = x11->FrameExtents();
-    if (now.Left - f.Left != wantedOrigin.X || now.Top - f.Top != wantedOrigin.Y)
+    if (newPlace || now.Left - f.Left != wantedOrigin.X || now.Top - f.Top != wantedOrigin.Y)
       x11->MoveFrameTo(wantedOrigin.X, wantedOrigin.Y);
   }
 
