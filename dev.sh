@@ -13,7 +13,7 @@ packages=(
   zlib1g-dev libjpeg-dev libbz2-dev liblzma-dev
   zip unzip 7zip python3
   libcairo2-dev libzip-dev fonts-dejavu-core imagemagick libjpeg-turbo-progs
-  libsdl2-dev xvfb x11-utils
+  libsdl2-dev libx11-dev xvfb x11-utils openbox xdotool
 )
 
 install_missing() {
@@ -45,7 +45,9 @@ start_display() {
   local n=90
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   local display=":$n"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: a server that resets when its last client leaves drops the
+  # next test's connection now and then.
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   export DISPLAY="$display"
@@ -61,6 +63,37 @@ run_tests() {  # folder
   ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 900
 }
 
+# The window tests once more under a window manager, which frames, moves
+# and covers windows where a bare X server does not: openbox on an X server
+# of its own, whose number Xvfb picks itself.
+window_tests='^(SdlPlatform|MainFormOnDisplayTest)\.'
+run_window_tests_under_openbox() {  # folder
+  local number_file
+  number_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
+  local xvfb=$!
+  for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.1; done
+  local display=":$(head -n 1 "$number_file")"
+  rm -f "$number_file"
+  DISPLAY="$display" openbox >/dev/null 2>&1 &
+  local wm=$!
+  local ready=false
+  for _ in $(seq 100); do
+    DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && ready=true && break
+    sleep 0.1
+  done
+  local status=1
+  if ! $ready; then
+    echo "openbox did not start on $display" >&2
+  else
+    status=0
+    DISPLAY="$display" ctest --test-dir "$1" --output-on-failure --timeout 300 -R "$window_tests" || status=$?
+  fi
+  kill "$wm" "$xvfb" 2>/dev/null || true
+  wait "$wm" "$xvfb" 2>/dev/null || true
+  return "$status"
+}
+
 case "${1:-}" in
   start)
     install_missing
@@ -74,6 +107,7 @@ case "${1:-}" in
     start_display
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build/release
+    run_window_tests_under_openbox build/release
     build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/asan
     ORVANE_WERROR="$werror" bash fuzz/run.sh "${ORVANE_FUZZ_SECONDS:-10}" build/fuzz

@@ -113,20 +113,11 @@ void TDisplayControl::SetScreenSize(int32_t width, int32_t height) {
 void TDisplayControl::ApplyWindowMode(bool fullScreen) {
   // Sizeable first, so that the window manager takes the next size.
   platform_.SetBorderStyle(platform::TBorderStyle::Sizeable);
+  windowed_ = !fullScreen;
   if (fullScreen) {
     platform_.SetFullScreenBounds();
   } else {
-    const TRect area = platform_.WorkArea();
-    const TRect frame = platform_.FrameExtents();
-    // 64 bits: a work area and a buffer near the limits must not overflow.
-    const int64_t w = int64_t{BackBufferWidth()} + frame.Left + frame.Right;
-    const int64_t h = int64_t{BackBufferHeight()} + frame.Top + frame.Bottom;
-    const int64_t x = std::max<int64_t>(area.Left + (int64_t{area.Right} - area.Left - w) / 2, 0);
-    const int64_t y = std::max<int64_t>(area.Top + (int64_t{area.Bottom} - area.Top - h) / 2, 0);
-    platform_.SetBounds(static_cast<int32_t>(std::min<int64_t>(x, INT32_MAX)),
-                        static_cast<int32_t>(std::min<int64_t>(y, INT32_MAX)),
-                        static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX)),
-                        static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)));
+    PlaceWindow();
     platform_.SetBorderStyle(platform::TBorderStyle::Single);
   }
   // The menus draw their own pointer.
@@ -134,6 +125,24 @@ void TDisplayControl::ApplyWindowMode(bool fullScreen) {
   const platform::TSize client = platform_.ClientSize();
   width_ = client.Width;
   height_ = client.Height;
+}
+
+void TDisplayControl::WindowFrameChanged() {
+  if (windowed_) PlaceWindow();
+}
+
+void TDisplayControl::PlaceWindow() {
+  const TRect area = platform_.WorkArea();
+  const TRect frame = platform_.FrameExtents();
+  // 64 bits: a work area and a buffer near the limits must not overflow.
+  const int64_t w = int64_t{BackBufferWidth()} + frame.Left + frame.Right;
+  const int64_t h = int64_t{BackBufferHeight()} + frame.Top + frame.Bottom;
+  const int64_t x = std::max<int64_t>(area.Left + (int64_t{area.Right} - area.Left - w) / 2, 0);
+  const int64_t y = std::max<int64_t>(area.Top + (int64_t{area.Bottom} - area.Top - h) / 2, 0);
+  platform_.SetBounds(static_cast<int32_t>(std::min<int64_t>(x, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(y, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)));
 }
 
 void TDisplayControl::PrepareDisplay(const TSettings& settings) {

@@ -110,6 +110,9 @@ class TDisplayControl {
   // pointer is hidden over the window (the menus draw their own) and the
   // control covers the whole client area.
   void ApplyWindowMode(bool fullScreen);
+  // The window manager framed the window anew: a window is centred again
+  // with its new frame (its client size stays); full screen stays as is.
+  void WindowFrameChanged();
   // What OnBeforeEnter runs: the window takes its mode and bounds before
   // any picture is scaled, the progress bar starts at 0 and the control is
   // repainted at once.
@@ -146,6 +149,10 @@ class TDisplayControl {
   int32_t height_ = 0;
   bool active_ = false;
   bool entering_ = false;
+  // ApplyWindowMode placed a window (not full screen).
+  bool windowed_ = false;
+
+  void PlaceWindow();
 };
 
 // ApplyScreenSettings of the settings' display control; nothing while the

@@ -194,3 +194,7 @@ void TMainForm::Deactivate() {
 void TMainForm::CloseRequested() {
   Close();
 }
+
+void TMainForm::FrameChanged() {
+  Display->WindowFrameChanged();
+}

@@ -85,6 +85,7 @@ class TMainForm final : public platform::TPlatformListener {
   void Activate() override;
   void Deactivate() override;
   void CloseRequested() override;
+  void FrameChanged() override;
 
   // The components, in the order they are made; the loader comes after
   // what it works on.

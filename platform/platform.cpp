@@ -114,6 +114,9 @@ void TPlatform::Dispatch(const TPlatformEvent& event) {
         Quit();
       }
       break;
+    case TKind::FrameChanged:
+      if (listener != nullptr) listener->FrameChanged();
+      break;
   }
 }
 

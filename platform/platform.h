@@ -47,6 +47,7 @@ struct TPlatformEvent {
     FocusLost,
     Expose,
     Close,
+    FrameChanged,
   };
   TKind Kind = TKind::Expose;
   // The key-state table's code: the left and right keys of a modifier have
@@ -83,6 +84,9 @@ class TPlatformListener {
   virtual void Deactivate() {}
   // The user closed the main window; the listener decides (normally Quit).
   virtual void CloseRequested() {}
+  // A window manager framed the window anew (FrameExtents changed): a
+  // window placed with the old frame may be placed again.
+  virtual void FrameChanged() {}
 };
 
 class TPlatform {
@@ -138,8 +142,9 @@ class TPlatform {
   virtual TRect FrameExtents() = 0;
   virtual void ShowWindow() = 0;
   // Full screen as the program understands it: a borderless window at
-  // (0, 0) with the desktop's size.
-  void SetFullScreenBounds();
+  // (0, 0) with the desktop's size; where a window manager offers one, its
+  // full-screen state. The next SetBounds leaves it.
+  virtual void SetFullScreenBounds();
   // Copies `rects` of `pixels` (client coordinates) to the window and shows
   // them; parts outside either side are left out.
   virtual void Present(const TPixelView& pixels, std::span<const TRect> rects) = 0;
@@ -150,8 +155,10 @@ class TPlatform {
   // --- pointer and screen
   // The system pointer over the main window.
   virtual void SetCursorVisible(bool visible) = 0;
-  // Screen coordinates.
-  virtual TPoint CursorPos() = 0;
+  // The pointer in client coordinates, where the window last saw it: the
+  // place of the last mouse event, so that what is drawn at the pointer and
+  // what the events hovered agree.
+  virtual TPoint PointerPos() = 0;
   virtual TPoint ScreenToClient(TPoint point) = 0;
   // The desktop's size and the part of it free of panels.
   virtual TSize ScreenSize() = 0;

@@ -3,6 +3,7 @@
 #include "platform/sdl_platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include "core/lists/utf8.h"
 #include "core/system/time_source.h"
 #include "platform/sdl_key_map.h"
+#include "platform/x11_window.h"
 
 namespace platform {
 
@@ -48,18 +50,49 @@ TMouseButton ButtonFromSdl(uint8_t button) {
 }  // namespace
 
 struct TSdlPlatform::TImpl {
+  // How often the window is placed again after one request before the
+  // window manager is left to have its way, and how long it is watched.
+  static constexpr int kMaxPlaceAttempts = 10;
+  static constexpr uint64_t kSettleMs = 1000;
+
   TVideoSubsystem video;
   TWindowPtr window;
   uint32_t windowId = 0;
+  // X's own answers; nullptr under another video driver.
+  std::unique_ptr<TX11Window> x11;
   TBorderStyle borderStyle = TBorderStyle::Single;
-  // The client rectangle last asked for: a window manager may drop geometry
-  // set before the window is mapped, so it is set again once it is shown.
-  SDL_Rect wantedClient{0, 0, 640, 480};
+  // A sizeable style not yet shown to the window manager, see RequestBorderStyle.
+  bool borderStylePending = false;
+  // In the window manager's full-screen state.
+  bool wmFullScreen = false;
+  // Where the window is to be: the outer frame's top-left corner and the
+  // client size. A window manager may drop geometry set before the window
+  // is mapped, or apply it with a frame it changes afterwards, so it is
+  // checked against X and asked for again while `placing`.
+  TPoint wantedOrigin{};
+  TSize wantedClient{640, 480};
+  // The frame the wanted place was worked out with.
+  TRect placedFrame{};
+  bool placing = false;
+  int placeAttempts = 0;
+  uint64_t settleUntil = 0;
   TPoint lastMouse{};
+
+  TImpl() = default;
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
+  // SDL keeps the event state beyond its video: the X events stop with
+  // the window that asked for them.
+  ~TImpl() {
+    if (!x11) return;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_FlushEvent(SDL_SYSWMEVENT);
+  }
 
   // Translates one SDL event; false for events of no interest.
   bool Translate(const SDL_Event& e, TPlatformEvent& out) {
     using TKind = TPlatformEvent::TKind;
+    FlushBorderStyle();
     switch (e.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -106,11 +139,13 @@ struct TSdlPlatform::TImpl {
           case SDL_WINDOWEVENT_EXPOSED: out.Kind = TKind::Expose; return true;
           case SDL_WINDOWEVENT_CLOSE: out.Kind = TKind::Close; return true;
           case SDL_WINDOWEVENT_SHOWN:
-            ApplyGeometry();
+            StartPlacing();
             out.Kind = TKind::Expose;
             return true;
           default: return false;
         }
+      case SDL_SYSWMEVENT:
+        return x11 && WindowSystemEvent(e, out);
       case SDL_QUIT:
         out = TPlatformEvent{};
         out.Kind = TKind::Close;
@@ -120,9 +155,125 @@ struct TSdlPlatform::TImpl {
     }
   }
 
-  void ApplyGeometry() {
-    SDL_SetWindowSize(window.get(), std::max(wantedClient.w, 1), std::max(wantedClient.h, 1));
-    SDL_SetWindowPosition(window.get(), wantedClient.x, wantedClient.y);
+  // An X event about the window: keep placing it, and tell the listener
+  // when the window manager's frame changed under a placed window.
+  bool WindowSystemEvent(const SDL_Event& e, TPlatformEvent& out) {
+    const TX11Window::TChange change = x11->Classify(e);
+    if (change == TX11Window::TChange::Nothing) return false;
+    bool reframed = false;
+    if (change == TX11Window::TChange::FrameExtents && Framed()) {
+      const TRect frame = x11->FrameExtents();
+      if (frame != placedFrame) {
+        placedFrame = frame;
+        reframed = true;
+        placing = true;
+        placeAttempts = 0;
+        settleUntil = GetTickCount64() + kSettleMs;
+      }
+    }
+    KeepPlacing();
+    if (!reframed) return false;
+    out = TPlatformEvent{};
+    out.Kind = TPlatformEvent::TKind::FrameChanged;
+    return true;
+  }
+
+  // A window a window manager may frame: bordered and not full screen.
+  bool Framed() const { return borderStyle != TBorderStyle::None && !wmFullScreen; }
+
+  TRect FrameExtents() {
+    if (!Framed()) return TRect{};
+    if (x11) return x11->FrameExtents();
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    // Without a window manager there is no frame, and SDL says so by failing.
+    if (SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) != 0) return TRect{};
+    return MakeRect(left, top, right, bottom);
+  }
+
+  void ApplyBorderStyle() {
+    const bool bordered = borderStyle != TBorderStyle::None;
+    const bool sizeable = borderStyle == TBorderStyle::Sizeable;
+    SDL_SetWindowBordered(window.get(), bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(window.get(), sizeable ? SDL_TRUE : SDL_FALSE);
+    // SDL's size limits alone leave some window managers' maximise button.
+    if (x11) x11->SetFrameHints(bordered, sizeable);
+  }
+
+  // Switching a window between fixed sizes passes through sizeable (so
+  // that the new size is taken); a window manager that saw the sizeable
+  // state may keep its resize handle on the fixed window (openbox does).
+  // SDL moves a fixed window's size limits with its size anyway, so a
+  // sizeable style waits for the next look at events or pixels, by which
+  // time it has normally been replaced.
+  void RequestBorderStyle() {
+    borderStylePending = x11 && borderStyle == TBorderStyle::Sizeable;
+    if (!borderStylePending) ApplyBorderStyle();
+  }
+
+  void FlushBorderStyle() {
+    if (!borderStylePending || wmFullScreen) return;
+    borderStylePending = false;
+    ApplyBorderStyle();
+  }
+
+  void LeaveWmFullScreen() {
+    if (!wmFullScreen) return;
+    x11->SetFullScreenState(false);
+    wmFullScreen = false;
+    RequestBorderStyle();
+  }
+
+  void StartPlacing() {
+    if (wmFullScreen) return;
+    placing = true;
+    placeAttempts = 0;
+    settleUntil = GetTickCount64() + kSettleMs;
+    Place(true);
+  }
+
+  // Asks for whatever part of the wanted place X does not report yet; for
+  // a new place, the size in any case, which also sets a fixed window's
+  // size limits again.
+  void Place(bool newPlace = false) {
+    const TSize client{std::max(wantedClient.Width, 1), std::max(wantedClient.Height, 1)};
+    if (!x11) {
+      SDL_SetWindowSize(window.get(), client.Width, client.Height);
+      const TRect f = FrameExtents();
+      SDL_SetWindowPosition(window.get(), wantedOrigin.X + f.Left, wantedOrigin.Y + f.Top);
+      return;
+    }
+    const TRect now = x11->ClientRect();
+    // Through SDL, which keeps its size limits of a fixed-size window with it.
+    if (newPlace || now.Right - now.Left != client.Width || now.Bottom - now.Top != client.Height)
+      SDL_SetWindowSize(window.get(), client.Width, client.Height);
+    // SDL moves a fixed window as it sizes it, by the frame it cached.
+    const TRect f = x11->FrameExtents();
+    if (newPlace || now.Left - f.Left != wantedOrigin.X || now.Top - f.Top != wantedOrigin.Y)
+      x11->MoveFrameTo(wantedOrigin.X, wantedOrigin.Y);
+  }
+
+  // Places the window again while X reports it elsewhere, within a few
+  // attempts; once it is in place and has settled, the window is left alone
+  // (the user may move it).
+  void KeepPlacing() {
+    if (!placing || wmFullScreen || !x11->Mapped()) return;
+    const TRect client = x11->ClientRect();
+    const TRect f = x11->FrameExtents();
+    const bool inPlace = client.Left - f.Left == wantedOrigin.X && client.Top - f.Top == wantedOrigin.Y &&
+                         client.Right - client.Left == std::max(wantedClient.Width, 1) &&
+                         client.Bottom - client.Top == std::max(wantedClient.Height, 1);
+    if (inPlace) {
+      if (GetTickCount64() >= settleUntil) placing = false;
+      return;
+    }
+    if (++placeAttempts > kMaxPlaceAttempts) {
+      placing = false;
+      return;
+    }
+    Place();
   }
 };
 
@@ -134,6 +285,10 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create(std::string& error) {
   // Frames are copied by dirty rectangles into the window system's own
   // image; a GL texture in between would only add a driver.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a display SDL would fall back to an off-screen driver, and the
+  // program would run where nobody sees it. A driver the user set wins.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr || *driver == '\0') SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -146,7 +301,10 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create(std::string& error) {
     return nullptr;
   }
   impl->windowId = SDL_GetWindowID(impl->window.get());
-  SDL_GetWindowPosition(impl->window.get(), &impl->wantedClient.x, &impl->wantedClient.y);
+  SDL_GetWindowPosition(impl->window.get(), &impl->wantedOrigin.X, &impl->wantedOrigin.Y);
+  impl->x11 = TX11Window::Attach(impl->window.get());
+  // The window manager's framing reaches us as X events only.
+  if (impl->x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   // Keys come as key events only; no text input or input-method window.
   SDL_StopTextInput();
   return std::unique_ptr<TSdlPlatform>(new TSdlPlatform(std::move(impl)));
@@ -173,52 +331,72 @@ void TSdlPlatform::SetCaption(std::u16string_view caption) {
 
 void TSdlPlatform::SetBorderStyle(TBorderStyle style) {
   impl_->borderStyle = style;
-  SDL_SetWindowBordered(impl_->window.get(), style == TBorderStyle::None ? SDL_FALSE : SDL_TRUE);
-  SDL_SetWindowResizable(impl_->window.get(), style == TBorderStyle::Sizeable ? SDL_TRUE : SDL_FALSE);
+  // In the full-screen state it waits for the next SetBounds.
+  if (!impl_->wmFullScreen) impl_->RequestBorderStyle();
 }
 
 void TSdlPlatform::SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) {
-  const TRect f = FrameExtents();
-  impl_->wantedClient = SDL_Rect{x + f.Left, y + f.Top, std::max(width - f.Left - f.Right, 1),
-                                 std::max(height - f.Top - f.Bottom, 1)};
-  impl_->ApplyGeometry();
+  // The frame the caller worked the bounds out with: none while full
+  // screen. The window manager's new frame comes as FrameChanged.
+  const TRect f = impl_->FrameExtents();
+  impl_->LeaveWmFullScreen();
+  impl_->placedFrame = f;
+  impl_->wantedOrigin = TPoint{x, y};
+  impl_->wantedClient = TSize{std::max(width - f.Left - f.Right, 1), std::max(height - f.Top - f.Bottom, 1)};
+  impl_->StartPlacing();
+}
+
+void TSdlPlatform::SetFullScreenBounds() {
+  // Where a window manager runs, only its full-screen state keeps it from
+  // framing, moving or covering the window.
+  if (impl_->x11 && impl_->x11->WindowManagerHasFullScreen()) {
+    impl_->borderStyle = TBorderStyle::None;
+    impl_->borderStylePending = false;
+    impl_->placing = false;
+    if (impl_->wmFullScreen) return;
+    // Asked of the window manager directly: SDL's own full-screen switch
+    // also warps the pointer, to where the window stood before the window
+    // manager moved it.
+    impl_->x11->SetFullScreenState(true);
+    impl_->wmFullScreen = true;
+    return;
+  }
+  TPlatform::SetFullScreenBounds();
 }
 
 TRect TSdlPlatform::Bounds() {
-  int x = 0;
-  int y = 0;
-  SDL_GetWindowPosition(impl_->window.get(), &x, &y);
-  const TSize client = ClientSize();
-  const TRect f = FrameExtents();
-  return MakeRect(x - f.Left, y - f.Top, x + client.Width + f.Right, y + client.Height + f.Bottom);
+  const TRect f = impl_->FrameExtents();
+  TRect client;
+  if (impl_->x11) {
+    client = impl_->x11->ClientRect();
+  } else {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(impl_->window.get(), &x, &y);
+    const TSize size = ClientSize();
+    client = MakeRect(x, y, x + size.Width, y + size.Height);
+  }
+  return MakeRect(client.Left - f.Left, client.Top - f.Top, client.Right + f.Right, client.Bottom + f.Bottom);
 }
 
 TSize TSdlPlatform::ClientSize() {
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowSize(impl_->window.get(), &w, &h);
-  return TSize{w, h};
+  // What was asked for: a window manager applies it a moment later.
+  if (impl_->wmFullScreen) return ScreenSize();
+  return TSize{std::max(impl_->wantedClient.Width, 1), std::max(impl_->wantedClient.Height, 1)};
 }
 
-TRect TSdlPlatform::FrameExtents() {
-  if (impl_->borderStyle == TBorderStyle::None) return TRect{};
-  int top = 0;
-  int left = 0;
-  int bottom = 0;
-  int right = 0;
-  // Without a window manager there is no frame, and SDL says so by failing.
-  if (SDL_GetWindowBordersSize(impl_->window.get(), &top, &left, &bottom, &right) != 0) return TRect{};
-  return MakeRect(left, top, right, bottom);
-}
+TRect TSdlPlatform::FrameExtents() { return impl_->FrameExtents(); }
 
 void TSdlPlatform::ShowWindow() {
+  impl_->FlushBorderStyle();
   SDL_ShowWindow(impl_->window.get());
   SDL_RaiseWindow(impl_->window.get());
   SDL_PumpEvents();
-  impl_->ApplyGeometry();
+  impl_->StartPlacing();
 }
 
 void TSdlPlatform::Present(const TPixelView& pixels, std::span<const TRect> rects) {
+  impl_->FlushBorderStyle();
   // The window surface is replaced on every resize: fetch it each time.
   SDL_Surface* const target = SDL_GetWindowSurface(impl_->window.get());
   if (target == nullptr || pixels.Pixels == nullptr) return;
@@ -244,6 +422,7 @@ void TSdlPlatform::Present(const TPixelView& pixels, std::span<const TRect> rect
 }
 
 void TSdlPlatform::FillWindowRect(const TRect& rect, uint32_t colour) {
+  impl_->FlushBorderStyle();
   SDL_Surface* const target = SDL_GetWindowSurface(impl_->window.get());
   if (target == nullptr) return;
   TRect clipped;
@@ -254,6 +433,8 @@ void TSdlPlatform::FillWindowRect(const TRect& rect, uint32_t colour) {
                           static_cast<uint8_t>(colour)));
   SDL_UpdateWindowSurfaceRects(impl_->window.get(), &area, 1);
 }
+
+uint64_t TSdlPlatform::X11WindowId() const { return impl_->x11 ? impl_->x11->Id() : 0; }
 
 void TSdlPlatform::ReadWindowPixels(TSurface& out) {
   SDL_Surface* const source = SDL_GetWindowSurface(impl_->window.get());
@@ -268,17 +449,22 @@ void TSdlPlatform::ReadWindowPixels(TSurface& out) {
 
 void TSdlPlatform::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-TPoint TSdlPlatform::CursorPos() {
-  int x = 0;
-  int y = 0;
-  SDL_GetGlobalMouseState(&x, &y);
-  return TPoint{x, y};
+TPoint TSdlPlatform::PointerPos() {
+  // Not SDL's global pointer state: it follows raw input only and misses
+  // a pointer warped to a place.
+  return impl_->lastMouse;
 }
 
 TPoint TSdlPlatform::ScreenToClient(TPoint point) {
   int x = 0;
   int y = 0;
-  SDL_GetWindowPosition(impl_->window.get(), &x, &y);
+  if (impl_->x11) {
+    const TRect client = impl_->x11->ClientRect();
+    x = client.Left;
+    y = client.Top;
+  } else {
+    SDL_GetWindowPosition(impl_->window.get(), &x, &y);
+  }
   return TPoint{point.X - x, point.Y - y};
 }
 

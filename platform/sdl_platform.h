@@ -17,6 +17,9 @@ class TSdlPlatform final : public TPlatform {
 
   // What the window's surface holds now (the pixels SDL shows).
   void ReadWindowPixels(TSurface& out);
+  // The main window's X window, for asking X about it; 0 under another
+  // video driver.
+  uint64_t X11WindowId() const;
 
   uint64_t TickCount() override;
   void SetApplicationTitle(std::u16string_view title) override;
@@ -24,6 +27,7 @@ class TSdlPlatform final : public TPlatform {
   void SetCaption(std::u16string_view caption) override;
   void SetBorderStyle(TBorderStyle style) override;
   void SetBounds(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void SetFullScreenBounds() override;
   TRect Bounds() override;
   TSize ClientSize() override;
   TRect FrameExtents() override;
@@ -31,7 +35,7 @@ class TSdlPlatform final : public TPlatform {
   void Present(const TPixelView& pixels, std::span<const TRect> rects) override;
   void FillWindowRect(const TRect& rect, uint32_t colour) override;
   void SetCursorVisible(bool visible) override;
-  TPoint CursorPos() override;
+  TPoint PointerPos() override;
   TPoint ScreenToClient(TPoint point) override;
   TSize ScreenSize() override;
   TRect WorkArea() override;

@@ -42,6 +42,7 @@ class TTestPlatform final : public TPlatform {
   }
   // A window manager's frame around bordered windows.
   void SetFrame(TRect extents) { frame_ = extents; }
+  // The pointer in screen coordinates, as PointerPos reports it.
   void SetPointer(TPoint screenPoint) { pointer_ = screenPoint; }
 
   // --- what a test checks
@@ -72,7 +73,7 @@ class TTestPlatform final : public TPlatform {
   void Present(const TPixelView& pixels, std::span<const TRect> rects) override;
   void FillWindowRect(const TRect& rect, uint32_t colour) override;
   void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
-  TPoint CursorPos() override { return pointer_; }
+  TPoint PointerPos() override { return ScreenToClient(pointer_); }
   TPoint ScreenToClient(TPoint point) override;
   TSize ScreenSize() override { return screen_; }
   TRect WorkArea() override { return workArea_; }

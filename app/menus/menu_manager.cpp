@@ -166,8 +166,7 @@ void TMenuManager::FocusSoundHook() {
 
 platform::TPoint TMenuManager::PointerPosition() const {
   if (Display == nullptr) return platform::TPoint{};
-  platform::TPlatform& p = Display->Platform();
-  return p.ScreenToClient(p.CursorPos());
+  return Display->Platform().PointerPos();
 }
 
 // --------------------------------------------------------- TAppMenuManager

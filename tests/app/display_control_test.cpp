@@ -171,6 +171,24 @@ TEST(DisplayControlTest, FullScreenIsABorderlessWindowAtTheDesktopSize) {
   EXPECT_FALSE(h.platform.CursorVisible());
 }
 
+// The window manager's frame comes after the window was placed without it
+// (as on the way back from full screen): the window is centred again with
+// its frame and keeps its client size; full screen stays as it is.
+TEST(DisplayControlTest, ANewFrameCentresTheWindowAgainButLeavesFullScreen) {
+  TFrameHarness window(THarnessOptions{{1366, 768}, {0, 0, 1366, 768}, {0, 0, 0, 0}, false, 640, 480});
+  EXPECT_EQ(window.platform.Bounds(), MakeRect(363, 144, 1003, 624));
+  window.platform.SetFrame(MakeRect(1, 20, 1, 1));
+  window.display->WindowFrameChanged();
+  EXPECT_EQ(window.platform.Bounds(), MakeRect(362, 133, 1004, 634));
+  EXPECT_EQ(window.platform.ClientSize(), (platform::TSize{640, 480}));
+  EXPECT_EQ(window.platform.BorderStyle(), TBorderStyle::Single);
+
+  TFrameHarness full(THarnessOptions{{1366, 768}, {0, 0, 1366, 728}, {1, 20, 1, 1}, true, 640, 480});
+  full.display->WindowFrameChanged();
+  EXPECT_EQ(full.platform.Bounds(), MakeRect(0, 0, 1366, 768));
+  EXPECT_EQ(full.platform.BorderStyle(), TBorderStyle::None);
+}
+
 TEST(DisplayControlTest, ProgressBarIsDrawnOnTheWindowAndClampedTo100) {
   struct {
     int32_t Percent;

@@ -50,11 +50,15 @@ TEST(ProgramTest, AFatalErrorBeforeTheWindowEndsTheProgramWithCodeOne) {
   EXPECT_FALSE(tree.SettingsExist());
 }
 
+// Started as a user starts it where no X display is: no video driver
+// chosen, so no off-screen one that would run unseen for ever.
 TEST(ProgramTest, WithoutADisplayTheProgramSaysSoAndEnds) {
   const TContentTree tree;
-  const TRun run = RunProgram(tree, "SDL_VIDEODRIVER=x11");
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Output.rfind("Error: Cannot open the display: ", 0), 0u) << run.Output;
+  for (const char* environment : {"-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY", "-u WAYLAND_DISPLAY SDL_VIDEODRIVER="}) {
+    const TRun run = RunProgram(tree, environment);
+    EXPECT_EQ(run.ExitCode, 1) << environment;
+    EXPECT_EQ(run.Output.rfind("Error: Cannot open the display: ", 0), 0u) << environment << ": " << run.Output;
+  }
 }
 
 // A base pack without the title picture: the window opens, the first entry

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/builtin_font.h"
+#include "tests/support/x11/x11_probe.h"
 
 namespace platform {
 namespace {
@@ -23,9 +27,25 @@ std::unique_ptr<TSdlPlatform> OpenDisplayOrSkip(std::string& why) {
     return nullptr;
   }
   std::string error;
-  auto platform = TSdlPlatform::Create(error);
-  if (!platform) why = "cannot open display " + std::string(display) + ": " + error;
-  return platform;
+  // An X server that resets after its last client left refuses the next
+  // connection for a moment.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (auto platform = TSdlPlatform::Create(error)) return platform;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  why = "cannot open display " + std::string(display) + ": " + error;
+  return nullptr;
+}
+
+std::string Text(const TRect& r) {
+  return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Right - r.Left) + "x" +
+         std::to_string(r.Bottom - r.Top);
+}
+
+// A frame's sides: left, top, right, bottom.
+std::string Sides(const TRect& f) {
+  return std::to_string(f.Left) + "," + std::to_string(f.Top) + "," + std::to_string(f.Right) + "," +
+         std::to_string(f.Bottom);
 }
 
 // A frame with something in every corner and a text in the middle.
@@ -159,49 +179,137 @@ TEST(SdlPlatform, FillsStraightOnTheWindowAndPresentsOnlyTheDirtyRectangles) {
   EXPECT_EQ(shown.Pixel(199, 99) & 0xFFFFFF, 0x00FF00u);
 }
 
-TEST(SdlPlatform, FullScreenIsABorderlessWindowAtTheDesktopSize) {
-  std::string why;
-  auto platform = OpenDisplayOrSkip(why);
-  if (!platform) GTEST_SKIP() << why;
-  platform->ShowWindow();
-  platform->SetFullScreenBounds();
-  platform->ProcessPendingEvents();
-  const TSize screen = platform->ScreenSize();
-  EXPECT_EQ(platform->ClientSize(), screen);
-  EXPECT_EQ(platform->FrameExtents(), TRect{});
-  EXPECT_EQ(platform->ScreenToClient(TPoint{5, 7}), (TPoint{5, 7}));
+// Counts the window manager's new frames while the test runs the events.
+class TFrameCounter : public TPlatformListener {
+ public:
+  void FrameChanged() override { ++Frames; }
+  int Frames = 0;
+};
+
+bool HasAtom(const std::vector<std::string>& atoms, const std::string& name) {
+  return std::find(atoms.begin(), atoms.end(), name) != atoms.end();
 }
 
-// Back from full screen the window takes the bounds it is given, as the
-// switch with Alt+Enter does it: sizeable first, then the bounds, then a
-// single border.
-TEST(SdlPlatform, LeavesFullScreenForAWindowAtTheBoundsGiven) {
+// Full screen and back, three times over, checked against X's own answer:
+// full screen covers the whole screen at (0, 0) (under a window manager in
+// its full-screen state); a window's outer frame stands where it was put,
+// its client area has the size asked for and cannot be resized, even after
+// the window manager framed it anew.
+TEST(SdlPlatform, FullScreenAndWindowLandWhereAskedAfterEveryRoundTrip) {
   std::string why;
   auto platform = OpenDisplayOrSkip(why);
   if (!platform) GTEST_SKIP() << why;
-  platform->ShowWindow();
-  platform->SetFullScreenBounds();
-  platform->ProcessPendingEvents();
-  ASSERT_EQ(platform->ClientSize(), platform->ScreenSize());
-
-  platform->SetBorderStyle(TBorderStyle::Sizeable);
-  platform->SetBounds(100, 50, 320, 240);
+  const auto probe = TX11Probe::Open();
+  ASSERT_NE(probe, nullptr);
+  const unsigned long window = platform->X11WindowId();
+  ASSERT_NE(window, 0u);
+  const bool wm = probe->WindowManagerRunning();
+  const TRect screen = MakeRect(0, 0, probe->ScreenWidth(), probe->ScreenHeight());
+  EXPECT_EQ(platform->ScreenSize(), (TSize{screen.Right, screen.Bottom}));
+  TFrameCounter counter;
+  platform->SetListener(&counter);
+  const auto pump = [&] { platform->ProcessPendingEvents(); };
+  platform->SetCaption(u"Orvane window test");
   platform->SetBorderStyle(TBorderStyle::Single);
-  platform->ProcessPendingEvents();
-  // Without a window manager there is no frame: client and bounds agree.
-  const TRect frame = platform->FrameExtents();
-  EXPECT_EQ(platform->ClientSize(),
-            (TSize{320 - frame.Left - frame.Right, 240 - frame.Top - frame.Bottom}));
-  EXPECT_EQ(platform->Bounds(), MakeRect(100, 50, 420, 290));
-  EXPECT_EQ(platform->ScreenToClient(TPoint{105 + frame.Left, 57 + frame.Top}), (TPoint{5, 7}));
+  platform->ShowWindow();
 
-  // And into full screen again.
-  platform->SetBorderStyle(TBorderStyle::Sizeable);
-  platform->SetFullScreenBounds();
-  platform->ProcessPendingEvents();
-  EXPECT_EQ(platform->ClientSize(), platform->ScreenSize());
-  EXPECT_EQ(platform->Bounds(),
-            MakeRect(0, 0, platform->ScreenSize().Width, platform->ScreenSize().Height));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round) + (wm ? " under a window manager" : " without one"));
+    platform->SetBorderStyle(TBorderStyle::Sizeable);
+    platform->SetFullScreenBounds();
+    const auto fullScreen = [&] {
+      return probe->ClientRect(window) == screen && probe->OuterRect(window) == screen &&
+             probe->FrameExtents(window) == TRect{} && probe->Viewable(window);
+    };
+    EXPECT_TRUE(WaitSettled(pump, fullScreen)) << "client " << Text(probe->ClientRect(window)) << " outer "
+                                               << Text(probe->OuterRect(window));
+    EXPECT_EQ(platform->ClientSize(), (TSize{screen.Right, screen.Bottom}));
+    EXPECT_EQ(platform->FrameExtents(), TRect{});
+    EXPECT_EQ(platform->Bounds(), screen);
+    if (wm) {
+      EXPECT_TRUE(HasAtom(probe->AtomNames(window, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN"));
+    }
+
+    // As the switch does it: sizeable, the bounds worked out with the frame
+    // known now, then a single border.
+    const int framesBefore = counter.Frames;
+    platform->SetBorderStyle(TBorderStyle::Sizeable);
+    const TRect f = platform->FrameExtents();
+    const TPoint origin{100 + 10 * round, 50 + 5 * round};
+    platform->SetBounds(origin.X, origin.Y, 320 + f.Left + f.Right, 240 + f.Top + f.Bottom);
+    platform->SetBorderStyle(TBorderStyle::Single);
+    const auto windowed = [&] {
+      const TRect outer = probe->OuterRect(window);
+      const TRect client = probe->ClientRect(window);
+      const TRect e = probe->FrameExtents(window);
+      return outer.Left == origin.X && outer.Top == origin.Y && client.Right - client.Left == 320 &&
+             client.Bottom - client.Top == 240 && client.Left - e.Left == outer.Left &&
+             client.Top - e.Top == outer.Top && (!wm || e.Top > 0);
+    };
+    EXPECT_TRUE(WaitSettled(pump, windowed)) << "client " << Text(probe->ClientRect(window)) << " outer "
+                                             << Text(probe->OuterRect(window)) << " frame "
+                                             << Sides(probe->FrameExtents(window));
+    const TRect client = probe->ClientRect(window);
+    const TRect e = probe->FrameExtents(window);
+    EXPECT_EQ(platform->ClientSize(), (TSize{320, 240}));
+    EXPECT_EQ(platform->FrameExtents(), e);
+    EXPECT_EQ(platform->Bounds(), MakeRect(client.Left - e.Left, client.Top - e.Top, client.Right + e.Right,
+                                           client.Bottom + e.Bottom));
+    EXPECT_EQ(platform->ScreenToClient(TPoint{client.Left + 5, client.Top + 7}), (TPoint{5, 7}));
+    const TX11Probe::TSizeLimits limits = probe->SizeLimits(window);
+    EXPECT_EQ(limits.MinWidth, 320);
+    EXPECT_EQ(limits.MaxWidth, 320);
+    EXPECT_EQ(limits.MinHeight, 240);
+    EXPECT_EQ(limits.MaxHeight, 240);
+    if (wm) {
+      // The window manager framed it anew, and said so.
+      EXPECT_GT(counter.Frames, framesBefore);
+      const std::vector<std::string> actions = probe->AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
+      EXPECT_TRUE(HasAtom(actions, "_NET_WM_ACTION_MINIMIZE"));
+      EXPECT_FALSE(HasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+      EXPECT_FALSE(HasAtom(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+      EXPECT_FALSE(HasAtom(actions, "_NET_WM_ACTION_RESIZE"));
+    }
+  }
+  platform->SetListener(nullptr);
+}
+
+// The pointer as the window last saw it, also when it was warped to a place
+// (which makes no raw input): what the frame draws at the pointer is where
+// the events hovered.
+TEST(SdlPlatform, ThePointerIsWhereTheWindowLastSawItWarpedOrNot) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  const auto probe = TX11Probe::Open();
+  ASSERT_NE(probe, nullptr);
+  const unsigned long window = platform->X11WindowId();
+  platform->SetBorderStyle(TBorderStyle::Single);
+  platform->SetBounds(200, 150, 320, 240);
+  platform->ShowWindow();
+  const auto pump = [&] { platform->ProcessPendingEvents(); };
+  ASSERT_TRUE(WaitSettled(pump, [&] { return probe->Viewable(window); }));
+  const TRect client = probe->ClientRect(window);
+
+  const bool xdotool = std::system("command -v xdotool >/dev/null 2>&1") == 0;
+  const struct {
+    TPoint At;  // client coordinates
+    bool WithXdotool;
+  } moves[] = {{{30, 40}, false}, {{250, 200}, false}, {{5, 230}, true}, {{160, 120}, true}, {{1, 1}, false}};
+  for (const auto& move : moves) {
+    const TPoint screenPoint{client.Left + move.At.X, client.Top + move.At.Y};
+    if (move.WithXdotool) {
+      if (!xdotool) continue;
+      const std::string command =
+          "xdotool mousemove " + std::to_string(screenPoint.X) + " " + std::to_string(screenPoint.Y);
+      ASSERT_EQ(std::system(command.c_str()), 0);
+    } else {
+      probe->WarpPointer(screenPoint.X, screenPoint.Y);
+    }
+    EXPECT_TRUE(WaitSettled(pump, [&] { return platform->PointerPos() == move.At; }, 2000))
+        << move.At.X << "," << move.At.Y << " reported " << platform->PointerPos().X << ","
+        << platform->PointerPos().Y;
+  }
 }
 
 // Records the keys the platform reports, with the modifiers held, until the
@@ -349,7 +457,9 @@ TEST(SdlPlatform, ForgetsTheKeysHeldWhenTheFocusLeaves) {
   EXPECT_TRUE(platform->IsActive());
 
   // The focus goes elsewhere, as when the user turns to another program.
-  ASSERT_EQ(std::system("xdotool windowfocus $(xwininfo -root | awk '/Window id/{print $4}')"), 0);
+  const auto probe = TX11Probe::Open();
+  ASSERT_NE(probe, nullptr);
+  probe->FocusAnotherWindow();
   const int deactivationsBefore = loop.Deactivations;
   TLoopUntil away(*platform, [&] { return !platform->IsActive(); });
   platform->SetListener(&away);

@@ -221,7 +221,7 @@ TEST(TestPlatform, KeepsTheWindowAndItsPixels) {
   EXPECT_EQ(platform.ClientSize(), (TSize{320, 240}));
   EXPECT_EQ(platform.Bounds(), MakeRect(100, 50, 424, 312));
   platform.SetPointer(TPoint{112, 80});
-  EXPECT_EQ(platform.ScreenToClient(platform.CursorPos()), (TPoint{10, 10}));
+  EXPECT_EQ(platform.PointerPos(), (TPoint{10, 10}));
 
   TSurface frame(320, 240);
   FillRect(frame, MakeRect(0, 0, 320, 240), 0x0000FF);
