@@ -90,6 +90,7 @@ TPoint TTestPlatform::ScreenToClient(TPoint point) {
 void TTestPlatform::Present(const TPixelView& pixels, std::span<const TRect> rects) {
   for (const TRect& r : rects) CopyRect(window_, r.Left, r.Top, pixels, r);
   ++presentCount_;
+  if (OnPresent) OnPresent();
 }
 
 void TTestPlatform::FillWindowRect(const TRect& rect, uint32_t colour) { FillRect(window_, rect, colour); }

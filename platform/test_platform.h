@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ class TTestPlatform final : public TPlatform {
   bool WindowShown() const { return shown_; }
   bool CursorVisible() const { return cursorVisible_; }
   int32_t PresentCount() const { return presentCount_; }
+  // Called after every Present, once the window holds what it copied.
+  std::function<void()> OnPresent;
   struct TMessage {
     std::u16string Caption;
     std::u16string Text;
