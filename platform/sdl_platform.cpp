@@ -2,6 +2,9 @@
 // message box only: the loop, the timers and the key state are ours.
 #include "platform/sdl_platform.h"
 
+#include <poll.h>
+#include <time.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -9,6 +12,7 @@
 
 #include "core/lists/utf8.h"
 #include "core/system/time_source.h"
+#include "platform/sdl_display_connection.h"
 #include "platform/sdl_key_map.h"
 
 namespace platform {
@@ -56,6 +60,9 @@ struct TSdlPlatform::TImpl {
   // set before the window is mapped, so it is set again once it is shown.
   SDL_Rect wantedClient{0, 0, 640, 480};
   TPoint lastMouse{};
+  // The X connection the loop waits on; looked up on the first wait.
+  int connection = -1;
+  bool connectionKnown = false;
 
   // Translates one SDL event; false for events of no interest.
   bool Translate(const SDL_Event& e, TPlatformEvent& out) {
@@ -157,6 +164,12 @@ TSdlPlatform::TSdlPlatform(std::unique_ptr<TImpl> impl) : impl_(std::move(impl))
 TSdlPlatform::~TSdlPlatform() = default;
 
 uint64_t TSdlPlatform::TickCount() { return GetTickCount64(); }
+
+uint64_t TSdlPlatform::TickCountNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
+}
 
 void TSdlPlatform::SetApplicationTitle(std::u16string_view title) {
   SDL_SetHint(SDL_HINT_APP_NAME, Utf16ToUtf8(title).c_str());
@@ -299,18 +312,40 @@ TRect TSdlPlatform::WorkArea() {
   return MakeRect(area.x, area.y, area.x + area.w, area.y + area.h);
 }
 
-bool TSdlPlatform::WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) {
-  // SDL's wait takes an int; a tick is never more than 10 ms away anyway.
-  const uint64_t deadline = TickCount() + timeoutMs;
+bool TSdlPlatform::WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) {
+  if (!impl_->connectionKnown) {
+    impl_->connection = DisplayConnection(impl_->window.get());
+    impl_->connectionKnown = true;
+  }
   SDL_Event e;
   for (;;) {
-    const uint64_t now = TickCount();
-    const int wait = now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, 1000));
-    if (SDL_WaitEventTimeout(&e, wait) == 0) {
-      if (TickCount() >= deadline) return false;
+    // What has come already; polling reads the connection dry first.
+    while (SDL_PollEvent(&e) != 0) {
+      if (impl_->Translate(e, event)) return true;
+    }
+    const uint64_t now = TickCountNs();
+    if (now >= deadlineNs) return false;
+    const uint64_t left = deadlineNs - now;
+    if (impl_->connection >= 0) {
+      // Asleep until the X server writes or the deadline passes, to the
+      // nanosecond: SDL's own wait counts whole milliseconds.
+      pollfd readable{impl_->connection, POLLIN, 0};
+      const timespec timeout{static_cast<time_t>(left / 1'000'000'000u),
+                             static_cast<long>(left % 1'000'000'000u)};
+      ppoll(&readable, 1, &timeout, nullptr);
       continue;
     }
-    if (impl_->Translate(e, event)) return true;
+    // Another video driver: SDL waits all but the last millisecond or two,
+    // the monotonic clock the rest.
+    const uint64_t wholeMs = left / kNanosecondsPerMs;
+    if (wholeMs >= 2) {
+      const int wait = static_cast<int>(std::min<uint64_t>(wholeMs - 1, 1000));
+      if (SDL_WaitEventTimeout(&e, wait) != 0 && impl_->Translate(e, event)) return true;
+      continue;
+    }
+    const timespec at{static_cast<time_t>(deadlineNs / 1'000'000'000u),
+                      static_cast<long>(deadlineNs % 1'000'000'000u)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
   }
 }
 

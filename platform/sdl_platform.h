@@ -19,6 +19,7 @@ class TSdlPlatform final : public TPlatform {
   void ReadWindowPixels(TSurface& out);
 
   uint64_t TickCount() override;
+  uint64_t TickCountNs() override;
   void SetApplicationTitle(std::u16string_view title) override;
   void ShowErrorMessage(std::u16string_view caption, std::u16string_view text) override;
   void SetCaption(std::u16string_view caption) override;
@@ -37,7 +38,7 @@ class TSdlPlatform final : public TPlatform {
   TRect WorkArea() override;
 
  protected:
-  bool WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) override;
+  bool WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) override;
   bool PollEvent(TPlatformEvent& event) override;
 
  private:

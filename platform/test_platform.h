@@ -63,6 +63,7 @@ class TTestPlatform final : public TPlatform {
 
   // --- TPlatform
   uint64_t TickCount() override { return now_; }
+  uint64_t TickCountNs() override { return now_ * kNanosecondsPerMs; }
   void SetApplicationTitle(std::u16string_view title) override { title_ = title; }
   void ShowErrorMessage(std::u16string_view caption, std::u16string_view text) override;
   void SetCaption(std::u16string_view caption) override { caption_ = caption; }
@@ -81,7 +82,7 @@ class TTestPlatform final : public TPlatform {
   TRect WorkArea() override { return workArea_; }
 
  protected:
-  bool WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) override;
+  bool WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) override;
   bool PollEvent(TPlatformEvent& event) override;
 
  private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/app_screens.h"
 #include "app/menus/loading_screen.h"
 #include "app/menus/play_screen.h"
+#include "app/platform_game_timer.h"
 #include "app/resources/base_pictures.h"
 #include "app/resources/language_strings.h"
 #include "app/resources/resource_manager.h"
@@ -228,6 +230,28 @@ TEST_F(MainFormTest, MovesReachTheScreensOnlyWhileActiveButClicksAlways) {
   Schedule(110, TKind::FocusLost);
   platform.RunUntil(120);
   EXPECT_TRUE(platform.CursorVisible());
+}
+
+// A game step falls on its tick, not after a frame of whatever length, and
+// the tick's frame shows it.
+TEST_F(MainFormTest, GameTimersFireBeforeTheFrameOfTheirTick) {
+  Windowed(640, 480);
+  std::vector<std::string> log;
+  Open(true, [&log](TAppMenuManager& m, TScreenId id) {
+    return std::make_unique<frame_test::TRecordingScreen>(m, id, log);
+  });
+  platform.RunUntil(20);
+  std::unique_ptr<TGameTimer> timer = MainForm->GameTimers->MakeTimer();
+  timer->SetOnTimer([&] { log.push_back("step " + std::to_string(platform.TickCount())); });
+  timer->SetEnabled(true);
+  log.clear();
+  platform.RunUntil(50);
+  std::vector<std::string> order;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(order), [](const std::string& e) {
+    return e == "0 Update" || e.starts_with("step");
+  });
+  EXPECT_EQ(order, (std::vector<std::string>{"step 30", "0 Update", "step 40", "0 Update",
+                                             "step 50", "0 Update"}));
 }
 
 TEST_F(MainFormTest, ExposureMarksTheWholeWindowDirtyOnlyWhileTheDisplayIsEntered) {
