@@ -2,8 +2,6 @@
 // over the packs the build generated, and the main window opened on it.
 #pragma once
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "app/main_form.h"
 #include "app/resources/bitmap_font.h"

@@ -7,9 +7,6 @@
 // The machine's other work shows in the step intervals: the load average is
 // printed at the start and the end; `nice -n -5` or `taskset -c N` in front
 // of the command makes runs on a busy machine comparable.
-#include <sys/resource.h>
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include "app/app_screens.h"
-#include "app/menus/loading_screen.h"
 #include "app/menus/play_screen.h"
 #include "app/platform_game_timer.h"
 #include "bench/app_bench_support.h"

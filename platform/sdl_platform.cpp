@@ -2,11 +2,12 @@
 // message box only: the loop, the timers and the key state are ours.
 #include "platform/sdl_platform.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
 #include <poll.h>
 #include <time.h>
-
-#include <algorithm>
-#include <vector>
 
 #include <SDL.h>
 
@@ -332,7 +333,9 @@ bool TSdlPlatform::WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) {
       pollfd readable{impl_->connection, POLLIN, 0};
       const timespec timeout{static_cast<time_t>(left / 1'000'000'000u),
                              static_cast<long>(left % 1'000'000'000u)};
-      ppoll(&readable, 1, &timeout, nullptr);
+      // A connection that cannot be waited on would make this loop spin:
+      // wait as without one from then on.
+      if (ppoll(&readable, 1, &timeout, nullptr) < 0 && errno != EINTR) impl_->connection = -1;
       continue;
     }
     // Another video driver: SDL waits all but the last millisecond or two,
