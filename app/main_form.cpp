@@ -17,7 +17,9 @@ TMainForm::TMainForm(platform::TPlatform& platform, TAppMenuManager::TScreenFact
     : Display(std::make_unique<TDisplayControl>(platform)),
       FrameTimer(std::make_unique<TFrameTimer>(platform, *Display)),
       Loader(*Display, MenuLayer, BackgroundLayer, SegmentLayer),
-      GameTimers(std::make_unique<TGameTimerService>([&platform] { return platform.TickCount(); })),
+      // On the ticks' own grid: a game step keeps 10 ms to the step before
+      // it whatever the moment the tick woke up.
+      GameTimers(std::make_unique<TGameTimerService>([&platform] { return platform.TickTime(); })),
       platform_(platform),
       makeScreen_(std::move(makeScreen)) {
   // No maximise button: the window is never resizable by the user (the
@@ -148,8 +150,10 @@ void TMainForm::Close() {
 }
 
 void TMainForm::Tick() {
-  FrameTimer->FrameTimerTick();
+  // The game steps first: its step falls on the tick, not after a frame of
+  // whatever length, and the frame then shows it.
   GameTimers->Tick();
+  FrameTimer->FrameTimerTick();
 }
 
 void TMainForm::KeyDown(platform::TKeyCode key, platform::TShiftState shift) {

@@ -95,7 +95,7 @@ class TMainForm final : public platform::TPlatformListener {
   TSpriteLayer SegmentLayer;
   TSpriteLayer BackgroundLayer;
   TPictureLoader Loader;
-  // The running game's timers, ticked with the frame timer.
+  // The running game's timers, ticked on every tick before the frame.
   const std::unique_ptr<TGameTimerService> GameTimers;
   const TPlatformShortCutTexts ShortCutTexts;
 

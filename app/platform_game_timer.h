@@ -13,7 +13,8 @@
 class TGameTimerService {
  public:
   // The clock in milliseconds, never going backwards (the platform's
-  // TickCount in the program, a virtual clock in tests).
+  // TickTime in the program, so that timers keep the ticks' grid; a
+  // virtual clock in tests).
   explicit TGameTimerService(std::function<uint64_t()> clock);
   // Timers still alive stop firing: they outlive the service harmlessly.
   ~TGameTimerService();

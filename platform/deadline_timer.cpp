@@ -3,8 +3,8 @@
 
 namespace platform {
 
-TDeadlineTimer::TDeadlineTimer(uint32_t intervalMs, uint64_t now)
-    : interval_(intervalMs == 0 ? 1 : intervalMs), deadline_(now + interval_) {}
+TDeadlineTimer::TDeadlineTimer(uint32_t interval, uint64_t now)
+    : interval_(interval == 0 ? 1 : interval), deadline_(now + interval_) {}
 
 void TDeadlineTimer::Restart(uint64_t now) { deadline_ = now + interval_; }
 

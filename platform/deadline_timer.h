@@ -2,7 +2,9 @@
 // grid from the start, so lateness never accumulates into drift. A late
 // tick is followed by the next one an interval after the previous deadline;
 // after a stall at most kMaxCatchUpTicks extra ticks fire and the rest of
-// the missed ones are dropped.
+// the missed ones are dropped. Times are in whatever unit the caller's clock
+// counts (milliseconds for the game timers, nanoseconds for the platform's
+// tick).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,7 @@ class TDeadlineTimer {
 
   // The first deadline is one interval after `now`. An interval of 0
   // counts as 1.
-  TDeadlineTimer(uint32_t intervalMs, uint64_t now);
+  TDeadlineTimer(uint32_t interval, uint64_t now);
 
   // Restarts the grid one interval after `now`.
   void Restart(uint64_t now);
@@ -24,7 +26,8 @@ class TDeadlineTimer {
   // catch-up limit).
   bool TakeTick(uint64_t now);
   uint64_t Deadline() const { return deadline_; }
-  // Milliseconds from `now` to the next deadline; 0 when one is due.
+  uint64_t Interval() const { return interval_; }
+  // The time from `now` to the next deadline; 0 when one is due.
   uint64_t TimeUntilDue(uint64_t now) const { return now >= deadline_ ? 0 : deadline_ - now; }
   // Ticks dropped so far.
   uint64_t Dropped() const { return dropped_; }

@@ -24,15 +24,20 @@ bool CountsAsButton(TMouseButton button) {
 
 void TPlatform::Run() {
   quitRequested_ = false;
-  tickTimer_.emplace(kTickIntervalMs, TickCount());
+  lastTickNs_ = TickCountNs();
+  tickTimer_.emplace(static_cast<uint32_t>(kTickIntervalMs * kNanosecondsPerMs), lastTickNs_);
   TPlatformEvent event;
   while (!quitRequested_) {
     TickWhenDue();
     if (quitRequested_) break;
     // One event per turn, so that a flood of input cannot hold off the tick.
-    if (WaitEvent(tickTimer_->TimeUntilDue(TickCount()), event)) Dispatch(event);
+    if (WaitEvent(tickTimer_->Deadline(), event)) Dispatch(event);
   }
   tickTimer_.reset();
+}
+
+uint64_t TPlatform::TickTime() {
+  return tickTimer_ ? lastTickNs_ / kNanosecondsPerMs : TickCount();
 }
 
 void TPlatform::ProcessPendingEvents() {
@@ -42,7 +47,8 @@ void TPlatform::ProcessPendingEvents() {
 }
 
 void TPlatform::TickWhenDue() {
-  if (!tickTimer_ || !tickTimer_->TakeTick(TickCount())) return;
+  if (!tickTimer_ || !tickTimer_->TakeTick(TickCountNs())) return;
+  lastTickNs_ = tickTimer_->Deadline() - tickTimer_->Interval();
   if (listener_ != nullptr) listener_->Tick();
 }
 

@@ -92,6 +92,7 @@ class TPlatformListener {
 class TPlatform {
  public:
   static constexpr uint32_t kTickIntervalMs = 10;
+  static constexpr uint64_t kNanosecondsPerMs = 1'000'000;
 
   TPlatform() = default;
   virtual ~TPlatform() = default;
@@ -103,7 +104,7 @@ class TPlatform {
 
   // --- the event loop
   // Dispatches events as they come and ticks the listener on a 10 ms
-  // deadline grid until Quit.
+  // deadline grid, kept in nanoseconds, until Quit.
   void Run();
   // Ends Run after the current event or tick.
   void Quit() { quitRequested_ = true; }
@@ -122,8 +123,15 @@ class TPlatform {
   TShiftState ShiftState() const;
   // True while the main window has the keyboard focus.
   bool IsActive() const { return active_; }
-  // Monotonic milliseconds; the deadline grid runs on it.
+  // Monotonic milliseconds.
   virtual uint64_t TickCount() = 0;
+  // The same clock in nanoseconds; the tick's deadline grid runs on it.
+  virtual uint64_t TickCountNs() = 0;
+  // The time of the latest tick on the grid, in milliseconds: the tick
+  // being run or the last one run; the clock itself outside Run. Timers that
+  // fire on the ticks measure by it, so that they keep the grid's cadence
+  // however late a tick wakes up.
+  uint64_t TickTime();
 
   // --- application
   virtual void SetApplicationTitle(std::u16string_view title) = 0;
@@ -165,9 +173,10 @@ class TPlatform {
   virtual TRect WorkArea() = 0;
 
  protected:
-  // The backend's event source. WaitEvent blocks up to timeoutMs and is
-  // false when nothing came; PollEvent never blocks.
-  virtual bool WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) = 0;
+  // The backend's event source. WaitEvent blocks until an event comes or
+  // TickCountNs reaches deadlineNs, never spinning, and is false when
+  // nothing came; PollEvent never blocks.
+  virtual bool WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) = 0;
   virtual bool PollEvent(TPlatformEvent& event) = 0;
 
  private:
@@ -178,6 +187,7 @@ class TPlatform {
   TKeyStateTable keys_;
   TShiftState buttons_;
   std::optional<TDeadlineTimer> tickTimer_;
+  uint64_t lastTickNs_ = 0;
   bool quitRequested_ = false;
   bool inputEnabled_ = true;
   bool active_ = false;

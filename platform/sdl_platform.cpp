@@ -3,13 +3,18 @@
 #include "platform/sdl_platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+#include <poll.h>
+#include <time.h>
 
 #include <SDL.h>
 
 #include "core/lists/utf8.h"
 #include "core/system/time_source.h"
+#include "platform/sdl_display_connection.h"
 #include "platform/sdl_key_map.h"
 #include "platform/x11_window.h"
 
@@ -77,6 +82,9 @@ struct TSdlPlatform::TImpl {
   int placeAttempts = 0;
   uint64_t settleUntil = 0;
   TPoint lastMouse{};
+  // The X connection the loop waits on; looked up on the first wait.
+  int connection = -1;
+  bool connectionKnown = false;
 
   TImpl() = default;
   TImpl(const TImpl&) = delete;
@@ -316,6 +324,12 @@ TSdlPlatform::~TSdlPlatform() = default;
 
 uint64_t TSdlPlatform::TickCount() { return GetTickCount64(); }
 
+uint64_t TSdlPlatform::TickCountNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
 void TSdlPlatform::SetApplicationTitle(std::u16string_view title) {
   SDL_SetHint(SDL_HINT_APP_NAME, Utf16ToUtf8(title).c_str());
 }
@@ -485,18 +499,42 @@ TRect TSdlPlatform::WorkArea() {
   return MakeRect(area.x, area.y, area.x + area.w, area.y + area.h);
 }
 
-bool TSdlPlatform::WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) {
-  // SDL's wait takes an int; a tick is never more than 10 ms away anyway.
-  const uint64_t deadline = TickCount() + timeoutMs;
+bool TSdlPlatform::WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) {
+  if (!impl_->connectionKnown) {
+    impl_->connection = DisplayConnection(impl_->window.get());
+    impl_->connectionKnown = true;
+  }
   SDL_Event e;
   for (;;) {
-    const uint64_t now = TickCount();
-    const int wait = now >= deadline ? 0 : static_cast<int>(std::min<uint64_t>(deadline - now, 1000));
-    if (SDL_WaitEventTimeout(&e, wait) == 0) {
-      if (TickCount() >= deadline) return false;
+    // What has come already; polling reads the connection dry first.
+    while (SDL_PollEvent(&e) != 0) {
+      if (impl_->Translate(e, event)) return true;
+    }
+    const uint64_t now = TickCountNs();
+    if (now >= deadlineNs) return false;
+    const uint64_t left = deadlineNs - now;
+    if (impl_->connection >= 0) {
+      // Asleep until the X server writes or the deadline passes, to the
+      // nanosecond: SDL's own wait counts whole milliseconds.
+      pollfd readable{impl_->connection, POLLIN, 0};
+      const timespec timeout{static_cast<time_t>(left / 1'000'000'000u),
+                             static_cast<long>(left % 1'000'000'000u)};
+      // A connection that cannot be waited on would make this loop spin:
+      // wait as without one from then on.
+      if (ppoll(&readable, 1, &timeout, nullptr) < 0 && errno != EINTR) impl_->connection = -1;
       continue;
     }
-    if (impl_->Translate(e, event)) return true;
+    // Another video driver: SDL waits all but the last millisecond or two,
+    // the monotonic clock the rest.
+    const uint64_t wholeMs = left / kNanosecondsPerMs;
+    if (wholeMs >= 2) {
+      const int wait = static_cast<int>(std::min<uint64_t>(wholeMs - 1, 1000));
+      if (SDL_WaitEventTimeout(&e, wait) != 0 && impl_->Translate(e, event)) return true;
+      continue;
+    }
+    const timespec at{static_cast<time_t>(deadlineNs / 1'000'000'000u),
+                      static_cast<long>(deadlineNs % 1'000'000'000u)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
   }
 }
 

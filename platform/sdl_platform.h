@@ -22,6 +22,7 @@ class TSdlPlatform final : public TPlatform {
   uint64_t X11WindowId() const;
 
   uint64_t TickCount() override;
+  uint64_t TickCountNs() override;
   void SetApplicationTitle(std::u16string_view title) override;
   void ShowErrorMessage(std::u16string_view caption, std::u16string_view text) override;
   void SetCaption(std::u16string_view caption) override;
@@ -41,7 +42,7 @@ class TSdlPlatform final : public TPlatform {
   TRect WorkArea() override;
 
  protected:
-  bool WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) override;
+  bool WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) override;
   bool PollEvent(TPlatformEvent& event) override;
 
  private:

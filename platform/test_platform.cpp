@@ -37,7 +37,7 @@ void TTestPlatform::ScheduleMouse(uint64_t atMs, TPlatformEvent::TKind kind, int
   Schedule(atMs, event);
 }
 
-bool TTestPlatform::WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) {
+bool TTestPlatform::WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) {
   // The loop has looked for a tick at the end time already: the run is over
   // once the events due by then have run too.
   if (now_ >= endMs_) {
@@ -48,7 +48,11 @@ bool TTestPlatform::WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) {
     Quit();
     return false;
   }
-  const uint64_t until = std::min(endMs_, now_ + timeoutMs < now_ ? UINT64_MAX : now_ + timeoutMs);
+  // The grid lies on whole virtual milliseconds; a deadline between two
+  // is waited out to the later one.
+  const uint64_t deadlineMs =
+      deadlineNs / kNanosecondsPerMs + (deadlineNs % kNanosecondsPerMs != 0 ? 1 : 0);
+  const uint64_t until = std::max(now_, std::min(endMs_, deadlineMs));
   if (next_ < script_.size() && script_[next_].At <= until) {
     now_ = std::max(now_, script_[next_].At);
     event = script_[next_++].Event;
@@ -90,6 +94,7 @@ TPoint TTestPlatform::ScreenToClient(TPoint point) {
 void TTestPlatform::Present(const TPixelView& pixels, std::span<const TRect> rects) {
   for (const TRect& r : rects) CopyRect(window_, r.Left, r.Top, pixels, r);
   ++presentCount_;
+  if (OnPresent) OnPresent();
 }
 
 void TTestPlatform::FillWindowRect(const TRect& rect, uint32_t colour) { FillRect(window_, rect, colour); }

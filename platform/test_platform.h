@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class TTestPlatform final : public TPlatform {
   bool WindowShown() const { return shown_; }
   bool CursorVisible() const { return cursorVisible_; }
   int32_t PresentCount() const { return presentCount_; }
+  // Called after every Present, once the window holds what it copied.
+  std::function<void()> OnPresent;
   struct TMessage {
     std::u16string Caption;
     std::u16string Text;
@@ -61,6 +64,7 @@ class TTestPlatform final : public TPlatform {
 
   // --- TPlatform
   uint64_t TickCount() override { return now_; }
+  uint64_t TickCountNs() override { return now_ * kNanosecondsPerMs; }
   void SetApplicationTitle(std::u16string_view title) override { title_ = title; }
   void ShowErrorMessage(std::u16string_view caption, std::u16string_view text) override;
   void SetCaption(std::u16string_view caption) override { caption_ = caption; }
@@ -79,7 +83,7 @@ class TTestPlatform final : public TPlatform {
   TRect WorkArea() override { return workArea_; }
 
  protected:
-  bool WaitEvent(uint64_t timeoutMs, TPlatformEvent& event) override;
+  bool WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) override;
   bool PollEvent(TPlatformEvent& event) override;
 
  private:

@@ -39,6 +39,21 @@ void DrawFramesPerSecond(TSpriteBitmap& target, std::u16string_view text) {
   for (int32_t y = 0; y < height; ++y) std::copy_n(cell.Row(y), width, target.Row(y));
 }
 
+// Names the painter of the frame for as long as the frame is drawn, also
+// when the frame throws.
+class TFramePainterScope {
+ public:
+  TFramePainterScope(const TScreenPainter*& slot, const TScreenPainter& painter) : slot_(slot) {
+    slot_ = &painter;
+  }
+  ~TFramePainterScope() { slot_ = nullptr; }
+  TFramePainterScope(const TFramePainterScope&) = delete;
+  TFramePainterScope& operator=(const TFramePainterScope&) = delete;
+
+ private:
+  const TScreenPainter*& slot_;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------ TMenuManager
@@ -120,11 +135,23 @@ void TMenuManager::AddDirtyRect(const TRect& rect) {
   const TRect clipped{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, w),
                       std::min(rect.Bottom, h)};
   if (clipped.Left >= clipped.Right || clipped.Top >= clipped.Bottom) return;
+  ClearLateRect(clipped);
   dirtyRects_.push_back(clipped);
 }
 
 void TMenuManager::InvalidateAll() {
-  dirtyRects_.assign(1, MakeRect(0, 0, BackBufferWidth(), BackBufferHeight()));
+  const TRect whole = MakeRect(0, 0, BackBufferWidth(), BackBufferHeight());
+  ClearLateRect(whole);
+  dirtyRects_.assign(1, whole);
+}
+
+void TMenuManager::ClearLateRect(const TRect& rect) {
+  if (framePainter_ == nullptr || Display == nullptr ||
+      framePainter_->Scope() != TPaintScope::DirtyRectangles)
+    return;
+  const std::optional<uint32_t> colour = framePainter_->ClearColour();
+  // Whatever the list covers was cleared with it, and may be drawn already.
+  if (colour) FillUncoveredRect(Display->BackBuffer(), rect, dirtyRects_, *colour);
 }
 
 bool TMenuManager::RectsOverlap(const TRect& a, const TRect& b) {
@@ -224,6 +251,8 @@ void TAppMenuManager::DrawFrame() {
   }
   TScreenPainter painter(backBuffer, DirtyRects(), Layer(MenuLayer), Layer(BackgroundLayer),
                          Layer(SegmentLayer), FontInfo);
+  painter.SetScope(PaintScope);
+  TFramePainterScope framePainter(framePainter_, painter);
   if (TMenuScreen* screen = CurrentScreen()) {
     screen->Update();
     // Update may switch screens; the one current now paints.

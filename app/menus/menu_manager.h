@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/menus/menu_screen.h"
+#include "app/resources/screen_drawing.h"
 #include "app/resources/sprites.h"
 #include "core/lists/rect.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
 class TDisplayControl;
-class TScreenPainter;
 
 class TMenuManager : public TMenuHost {
  public:
@@ -64,7 +64,9 @@ class TMenuManager : public TMenuHost {
   int32_t BackBufferHeight() const;
 
   // The dirty list of this frame, in back-buffer pixels, clipped to it;
-  // rectangles are neither merged nor de-duplicated.
+  // rectangles are neither merged nor de-duplicated. A rectangle marked
+  // after the frame's clear is cleared as it is added (where the list did
+  // not cover it yet), so it is never drawn and copied over old pixels.
   const std::vector<TRect>& DirtyRects() const { return dirtyRects_; }
   void ClearDirty() { dirtyRects_.clear(); }
   // Strict: rectangles that only touch do not overlap.
@@ -92,7 +94,15 @@ class TMenuManager : public TMenuHost {
   bool HasDisplay() const override { return Display != nullptr; }
   platform::TPoint PointerPosition() const override;
 
+ protected:
+  // The painter of the frame being drawn; none between frames.
+  const TScreenPainter* framePainter_ = nullptr;
+
  private:
+  // Clears the parts of rect that the dirty list does not cover yet, when
+  // the frame's painter has cleared already.
+  void ClearLateRect(const TRect& rect);
+
   std::vector<TMenuScreen*> screens_;
   std::vector<TRect> dirtyRects_;
   int32_t updateLock_ = 0;
@@ -120,6 +130,9 @@ class TAppMenuManager final : public TMenuManager {
   std::vector<TRect> SegmentRects;
   // Frames counted in the last measuring period.
   int32_t FramesPerSecond = 0;
+  // How far the frames' painters write; the whole-buffer form is the plain
+  // one that tests and benchmarks hold the program's against.
+  TPaintScope PaintScope = TPaintScope::DirtyRectangles;
   // Closes the main window; without one, QuitApplication ends the
   // platform's event loop.
   std::function<void()> OnQuit;

@@ -21,17 +21,47 @@ void FillBitmapRect(TSpriteBitmap& bitmap, const TRect& rect, uint32_t colour) {
     std::fill(bitmap.Row(y) + left, bitmap.Row(y) + right, pixel);
 }
 
+void FillUncoveredRect(TSpriteBitmap& bitmap, const TRect& rect, std::span<const TRect> covered,
+                       uint32_t colour) {
+  std::vector<TRect> parts{rect};
+  std::vector<TRect> rest;
+  for (const TRect& c : covered) {
+    rest.clear();
+    for (const TRect& p : parts) {
+      TRect overlap;
+      if (!IntersectRects(overlap, p, c)) {
+        rest.push_back(p);
+        continue;
+      }
+      // What is left of p: the bands above and below the overlap, then
+      // the pieces beside it.
+      if (p.Top < overlap.Top) rest.push_back(MakeRect(p.Left, p.Top, p.Right, overlap.Top));
+      if (overlap.Bottom < p.Bottom)
+        rest.push_back(MakeRect(p.Left, overlap.Bottom, p.Right, p.Bottom));
+      if (p.Left < overlap.Left)
+        rest.push_back(MakeRect(p.Left, overlap.Top, overlap.Left, overlap.Bottom));
+      if (overlap.Right < p.Right)
+        rest.push_back(MakeRect(overlap.Right, overlap.Top, p.Right, overlap.Bottom));
+    }
+    parts.swap(rest);
+    if (parts.empty()) return;
+  }
+  for (const TRect& p : parts) FillBitmapRect(bitmap, p, colour);
+}
+
 namespace {
 
 // A same-size copy of a w x h block from (sx, sy) of source to (dx, dy) of
-// target, clipped to both bitmaps. Every glyph of every dirty frame comes
-// through here, so each row is one memcpy of its clipped span.
+// target, clipped to both bitmaps and to clip (target pixels). Every glyph
+// of every dirty frame comes through here, so each row is one memcpy of its
+// clipped span.
 void CopyBlock(TSpriteBitmap& target, int64_t dx, int64_t dy, const TSpriteBitmap& source,
-               int64_t sx, int64_t sy, int64_t w, int64_t h) {
-  const int64_t left = std::max({int64_t{0}, -dx, -sx});
-  const int64_t top = std::max({int64_t{0}, -dy, -sy});
-  const int64_t right = std::min({w, target.Width() - dx, source.Width() - sx});
-  const int64_t bottom = std::min({h, target.Height() - dy, source.Height() - sy});
+               int64_t sx, int64_t sy, int64_t w, int64_t h, const TRect& clip) {
+  const int64_t left = std::max({int64_t{0}, -dx, -sx, clip.Left - dx});
+  const int64_t top = std::max({int64_t{0}, -dy, -sy, clip.Top - dy});
+  const int64_t right = std::min({w, target.Width() - dx, source.Width() - sx, clip.Right - dx});
+  const int64_t bottom =
+      std::min({h, target.Height() - dy, source.Height() - sy, clip.Bottom - dy});
   if (left >= right || top >= bottom) return;
   const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
   for (int64_t r = top; r < bottom; ++r) {
@@ -44,21 +74,27 @@ void CopyBlock(TSpriteBitmap& target, int64_t dx, int64_t dy, const TSpriteBitma
 
 void CopyBitmapRect(TSpriteBitmap& target, const TRect& dest, const TSpriteBitmap& source,
                     const TRect& sourceRect) {
+  CopyBitmapRect(target, dest, source, sourceRect, MakeRect(0, 0, target.Width(), target.Height()));
+}
+
+void CopyBitmapRect(TSpriteBitmap& target, const TRect& dest, const TSpriteBitmap& source,
+                    const TRect& sourceRect, const TRect& clip) {
   const int64_t dw = int64_t{dest.Right} - dest.Left;
   const int64_t dh = int64_t{dest.Bottom} - dest.Top;
   const int64_t sw = int64_t{sourceRect.Right} - sourceRect.Left;
   const int64_t sh = int64_t{sourceRect.Bottom} - sourceRect.Top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   if (dw == sw && dh == sh) {
-    CopyBlock(target, dest.Left, dest.Top, source, sourceRect.Left, sourceRect.Top, dw, dh);
+    CopyBlock(target, dest.Left, dest.Top, source, sourceRect.Left, sourceRect.Top, dw, dh, clip);
     return;
   }
-  // Nearest neighbour. Offsets and sizes are below 2^32, so their products
-  // fit unsigned 64 bits.
-  const int64_t top = std::max<int64_t>(dest.Top, 0);
-  const int64_t bottom = std::min<int64_t>(dest.Bottom, target.Height());
-  const int64_t left = std::max<int64_t>(dest.Left, 0);
-  const int64_t right = std::min<int64_t>(dest.Right, target.Width());
+  // Nearest neighbour, each place from its offset in dest, so that a
+  // clipped copy puts the same pixels where it writes. Offsets and sizes are
+  // below 2^32, so their products fit unsigned 64 bits.
+  const int64_t top = std::max<int64_t>({dest.Top, 0, clip.Top});
+  const int64_t bottom = std::min<int64_t>({dest.Bottom, target.Height(), clip.Bottom});
+  const int64_t left = std::max<int64_t>({dest.Left, 0, clip.Left});
+  const int64_t right = std::min<int64_t>({dest.Right, target.Width(), clip.Right});
   for (int64_t y = top; y < bottom; ++y) {
     const int64_t sy = sourceRect.Top +
                        static_cast<int64_t>(static_cast<uint64_t>(y - dest.Top) *
@@ -109,6 +145,29 @@ bool TScreenPainter::SpriteMeetsDirty(int32_t x, int32_t y, const TSprite& sprit
                            int64_t{y} + SpriteHeight(sprite));
 }
 
+template <class TDraw>
+void TScreenPainter::DrawWhereDirty(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                                    TDraw&& draw) {
+  // Only the back buffer's pixels are ever copied to the window.
+  const TRect area{static_cast<int32_t>(std::max<int64_t>(left, 0)),
+                   static_cast<int32_t>(std::max<int64_t>(top, 0)),
+                   static_cast<int32_t>(std::min<int64_t>(right, BackBufferWidth())),
+                   static_cast<int32_t>(std::min<int64_t>(bottom, BackBufferHeight()))};
+  if (area.Left >= area.Right || area.Top >= area.Bottom) return;
+  if (scope_ == TPaintScope::WholeBuffer) {
+    if (IntersectsDirty64(left, top, right, bottom)) draw(area);
+    return;
+  }
+  // Overlapping rectangles draw their common part twice; every draw puts
+  // the same pixels wherever it writes, so that changes nothing.
+  for (const TRect& d : dirtyRects_) {
+    TRect part;
+    if (!IntersectRects(part, area, d)) continue;
+    draw(part);
+    if (part == area) return;
+  }
+}
+
 void TScreenPainter::DrawGlyphRun(const TSprite* fontSprite, int64_t x, int64_t y,
                                   std::u16string_view text) {
   if (fontSprite == nullptr) return;
@@ -119,10 +178,10 @@ void TScreenPainter::DrawGlyphRun(const TSprite* fontSprite, int64_t x, int64_t 
     if (g < 0) continue;
     const TGlyphCell cell =
         GlyphCell(font_.FontGlyphs[static_cast<size_t>(g)], font_.Header.GlyphHeight, scale);
-    if (IntersectsDirty64(x, y, x + cell.Width, y + cell.Height)) {
+    DrawWhereDirty(x, y, x + cell.Width, y + cell.Height, [&](const TRect& clip) {
       CopyBlock(backBuffer_, x, y, picture, cell.SourceLeft, cell.SourceTop, cell.Width,
-                cell.Height);
-    }
+                cell.Height, clip);
+    });
     // The next glyph starts after this one, drawn or not.
     x += cell.Width;
   }
@@ -202,7 +261,9 @@ void TScreenPainter::DrawJustifiedText(int32_t left, int32_t right, int32_t y,
 void TScreenPainter::DrawLayerSprite(const TSpriteLayer& layer, int32_t x, int32_t y,
                                      int32_t spriteIndex) {
   const TSprite* sprite = layer.Sprites.GetSprite(spriteIndex);
-  if (sprite != nullptr && SpriteMeetsDirty(x, y, *sprite)) DrawSprite(*sprite, backBuffer_, x, y);
+  if (sprite == nullptr) return;
+  DrawWhereDirty(x, y, int64_t{x} + SpriteWidth(*sprite), int64_t{y} + SpriteHeight(*sprite),
+                 [&](const TRect& clip) { DrawSprite(*sprite, backBuffer_, x, y, clip); });
 }
 
 void TScreenPainter::DrawScreenSprite(int32_t x, int32_t y, int32_t spriteIndex) {
@@ -233,8 +294,10 @@ void TScreenPainter::DrawSegmentSpriteAt(int32_t x, int32_t y, int32_t spriteInd
 void TScreenPainter::CopyLayerSpriteRect(const TSpriteLayer& layer, const TRect& dest,
                                          const TRect& source, int32_t spriteIndex) {
   const TSprite* sprite = layer.Sprites.GetSprite(spriteIndex);
-  if (sprite != nullptr && IntersectsDirty(dest))
-    CopyBitmapRect(backBuffer_, dest, *sprite->Bitmap, source);
+  if (sprite == nullptr) return;
+  DrawWhereDirty(dest.Left, dest.Top, dest.Right, dest.Bottom, [&](const TRect& clip) {
+    CopyBitmapRect(backBuffer_, dest, *sprite->Bitmap, source, clip);
+  });
 }
 
 void TScreenPainter::CopyMenuSpriteRect(const TRect& dest, const TRect& source,
@@ -248,11 +311,19 @@ void TScreenPainter::CopyBackgroundSpriteRect(const TRect& dest, const TRect& so
 }
 
 void TScreenPainter::ClearBackBuffer(uint32_t colour) {
-  FillBitmapRect(backBuffer_, MakeRect(0, 0, BackBufferWidth(), BackBufferHeight()), colour);
+  clearColour_ = colour;
+  const TRect whole = MakeRect(0, 0, BackBufferWidth(), BackBufferHeight());
+  if (scope_ == TPaintScope::WholeBuffer ||
+      std::find(dirtyRects_.begin(), dirtyRects_.end(), whole) != dirtyRects_.end()) {
+    FillBitmapRect(backBuffer_, whole, colour);
+    return;
+  }
+  for (const TRect& d : dirtyRects_) FillBitmapRect(backBuffer_, d, colour);
 }
 
 void TScreenPainter::FillDirtyRect(const TRect& rect, uint32_t colour) {
-  if (IntersectsDirty(rect)) FillBitmapRect(backBuffer_, rect, colour);
+  DrawWhereDirty(rect.Left, rect.Top, rect.Right, rect.Bottom,
+                 [&](const TRect& clip) { FillBitmapRect(backBuffer_, clip, colour); });
 }
 
 void TScreenPainter::MenuSpriteSize(int32_t spriteIndex, int32_t& width, int32_t& height) const {

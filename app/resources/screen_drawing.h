@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +22,29 @@ uint32_t ColourToPixel(uint32_t colour);
 
 // Fills rect, clipped to the bitmap.
 void FillBitmapRect(TSpriteBitmap& bitmap, const TRect& rect, uint32_t colour);
+// Fills the parts of rect that no rectangle of covered overlaps.
+void FillUncoveredRect(TSpriteBitmap& bitmap, const TRect& rect, std::span<const TRect> covered,
+                       uint32_t colour);
 // The source part of source into dest of target, stretched by nearest
-// neighbour when the sizes differ. Pixels whose place lies outside target,
-// or whose source lies outside source, are left alone; an empty or inverted
-// rectangle copies nothing.
+// neighbour when the sizes differ. Pixels whose place lies outside target
+// or outside clip, or whose source lies outside source, are left alone; an
+// empty or inverted rectangle copies nothing.
 void CopyBitmapRect(TSpriteBitmap& target, const TRect& dest, const TSpriteBitmap& source,
                     const TRect& sourceRect);
+void CopyBitmapRect(TSpriteBitmap& target, const TRect& dest, const TSpriteBitmap& source,
+                    const TRect& sourceRect, const TRect& clip);
+
+// How far a painter writes. Only the dirty rectangles reach the window, so
+// both put the same pixels there.
+enum class TPaintScope : uint8_t {
+  // ClearBackBuffer fills the dirty rectangles, and a draw writes only
+  // where it meets them: a frame costs what changed.
+  DirtyRectangles,
+  // ClearBackBuffer fills the whole buffer, and a draw that meets a dirty
+  // rectangle writes all of itself: the plain form, which the other is
+  // checked against.
+  WholeBuffer,
+};
 
 // Draws into one back buffer, checking every draw against the dirty list
 // and reading sprites from the three layers by index. It keeps only
@@ -41,6 +60,12 @@ class TScreenPainter {
   virtual ~TScreenPainter() = default;
   TScreenPainter(const TScreenPainter&) = delete;
   TScreenPainter& operator=(const TScreenPainter&) = delete;
+
+  void SetScope(TPaintScope scope) { scope_ = scope; }
+  TPaintScope Scope() const { return scope_; }
+  // The colour of this painter's ClearBackBuffer, once it has run: what is
+  // marked dirty afterwards must be cleared with it before it is drawn.
+  std::optional<uint32_t> ClearColour() const { return clearColour_; }
 
   TLogicalScale Scale() const { return TLogicalScale(backBuffer_.Width(), backBuffer_.Height()); }
   TFontMetrics Metrics() const { return TFontMetrics(font_, Scale()); }
@@ -88,7 +113,8 @@ class TScreenPainter {
   void CopyMenuSpriteRect(const TRect& dest, const TRect& source, int32_t spriteIndex);
   void CopyBackgroundSpriteRect(const TRect& dest, const TRect& source, int32_t spriteIndex);
 
-  // The whole back buffer, whatever is dirty.
+  // Every dirty rectangle; the whole back buffer at once when it is all
+  // dirty (or, in the whole-buffer scope, whatever is dirty).
   void ClearBackBuffer(uint32_t colour);
   void FillDirtyRect(const TRect& rect, uint32_t colour);
 
@@ -100,6 +126,10 @@ class TScreenPainter {
 
  private:
   bool IntersectsDirty64(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
+  // Calls draw(clip) for the parts of the area that dirty rectangles cover
+  // (once for the whole area on the back buffer in the whole-buffer scope).
+  template <class TDraw>
+  void DrawWhereDirty(int64_t left, int64_t top, int64_t right, int64_t bottom, TDraw&& draw);
   void DrawGlyphRun(const TSprite* fontSprite, int64_t x, int64_t y, std::u16string_view text);
   void DrawLayerSprite(const TSpriteLayer& layer, int32_t x, int32_t y, int32_t spriteIndex);
   void CopyLayerSpriteRect(const TSpriteLayer& layer, const TRect& dest, const TRect& source,
@@ -114,4 +144,6 @@ class TScreenPainter {
   const TFontInfo& font_;
   const int32_t& font0Sprite_;
   const int32_t& font1Sprite_;
+  TPaintScope scope_ = TPaintScope::DirtyRectangles;
+  std::optional<uint32_t> clearColour_;
 };

@@ -55,11 +55,18 @@ int32_t SpriteWidth(const TSprite& sprite) { return sprite.Bitmap->Width(); }
 int32_t SpriteHeight(const TSprite& sprite) { return sprite.Bitmap->Height(); }
 
 void DrawSprite(const TSprite& sprite, TSpriteBitmap& target, int32_t x, int32_t y) {
+  DrawSprite(sprite, target, x, y, MakeRect(0, 0, target.Width(), target.Height()));
+}
+
+void DrawSprite(const TSprite& sprite, TSpriteBitmap& target, int32_t x, int32_t y,
+                const TRect& clip) {
   const TSpriteBitmap& source = *sprite.Bitmap;
-  const int64_t left = std::max<int64_t>(x, 0);
-  const int64_t top = std::max<int64_t>(y, 0);
-  const int64_t right = std::min<int64_t>(int64_t{x} + source.Width(), target.Width());
-  const int64_t bottom = std::min<int64_t>(int64_t{y} + source.Height(), target.Height());
+  const int64_t left = std::max<int64_t>({x, 0, clip.Left});
+  const int64_t top = std::max<int64_t>({y, 0, clip.Top});
+  const int64_t right =
+      std::min<int64_t>({int64_t{x} + source.Width(), target.Width(), clip.Right});
+  const int64_t bottom =
+      std::min<int64_t>({int64_t{y} + source.Height(), target.Height(), clip.Bottom});
   if (left >= right || top >= bottom) return;
   const size_t count = static_cast<size_t>(right - left);
   // The key as a pixel: 0x00BBGGRR turned into blue, green, red in memory.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/lists/rect.h"
+
 // A plain 32-bit picture, rows top-down, each pixel 0x00RRGGBB in memory
 // order blue, green, red, 0. Sprites, the scratch bitmap of the picture
 // loader and the back buffer all have this form.
@@ -92,3 +94,6 @@ int32_t SpriteHeight(const TSprite& sprite);
 // the target; a transparent sprite leaves the target where its pixels have
 // its colour key.
 void DrawSprite(const TSprite& sprite, TSpriteBitmap& target, int32_t x, int32_t y);
+// The same, writing only inside clip (target pixels).
+void DrawSprite(const TSprite& sprite, TSpriteBitmap& target, int32_t x, int32_t y,
+                const TRect& clip);

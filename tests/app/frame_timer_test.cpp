@@ -56,9 +56,9 @@ TEST(FrameTimerTest, ADisabledTimerDoesNothing) {
   EXPECT_EQ(h.Screen(TScreenId::Title).Paints, 0);
 }
 
-// Only dirty rectangles reach the window: a tile that straddles a dirty
-// rectangle is repainted whole in the back buffer, but only its dirty part
-// is copied.
+// Only dirty rectangles are repainted and reach the window: a tile that
+// straddles a dirty rectangle is repainted, in the back buffer too, only
+// where it is dirty.
 TEST(FrameTimerTest, OnlyDirtyRectanglesAreCopiedToTheWindow) {
   TFrameHarness h;
   h.SetPointerClient(600, 400);
@@ -77,8 +77,8 @@ TEST(FrameTimerTest, OnlyDirtyRectanglesAreCopiedToTheWindow) {
        std::vector<std::tuple<int32_t, int32_t, uint32_t, uint32_t>>{
            {20, 20, kYellow, kYellow},
            {39, 29, kYellow, kYellow},
-           {16, 16, kYellow, kBlue},  // same tile, outside the dirty rectangle
-           {47, 31, kYellow, kBlue},
+           {16, 16, kBlue, kBlue},  // same tile, outside the dirty rectangle
+           {47, 31, kBlue, kBlue},
            {48, 20, kBlue, kBlue},  // a tile that meets nothing dirty
            {100, 100, kBlue, kBlue},
        }) {
@@ -88,6 +88,39 @@ TEST(FrameTimerTest, OnlyDirtyRectanglesAreCopiedToTheWindow) {
   }
   // The list lives for one frame.
   EXPECT_TRUE(h.manager->DirtyRects().empty());
+}
+
+// A rectangle marked after the frame's clear is cleared where the clear did
+// not reach, before anything is drawn in it and before it is copied; what
+// was drawn where the list covered it already stays.
+TEST(FrameTimerTest, ARectangleMarkedAfterTheClearIsClearedBeforeItIsDrawn) {
+  TFrameHarness h;
+  h.SetPointerClient(600, 400);
+  uint32_t colour = 0x00FFFF;
+  TRecordingScreen& title = h.Screen(TScreenId::Title);
+  PaintTiles(title, colour);
+  h.platform.RunUntil(10);
+  ASSERT_EQ(h.WindowPixel(40, 40), kYellow);
+
+  title.OnUpdate = [&] { h.manager->AddDirtyRect(MakeRect(0, 0, 32, 32)); };
+  title.OnPaint = [&](TScreenPainter& painter) {
+    painter.ClearBackBuffer(0);
+    painter.FillDirtyRect(MakeRect(0, 0, 24, 24), 0xFF0000);
+    h.manager->AddDirtyRect(MakeRect(16, 16, 48, 48));
+    painter.FillDirtyRect(MakeRect(40, 40, 44, 44), 0xFF0000);
+  };
+  h.platform.RunUntil(20);
+  for (const auto& [x, y, shown] : std::vector<std::tuple<int32_t, int32_t, uint32_t>>{
+           {20, 20, kBlue},    // drawn before the late rectangle, inside the first
+           {28, 28, 0u},       // cleared by the clear
+           {36, 36, 0u},       // cleared as it was marked
+           {30, 44, 0u},
+           {42, 42, kBlue},    // drawn after it was marked
+           {50, 50, kYellow},  // never dirty
+       }) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(h.WindowPixel(x, y), shown);
+  }
 }
 
 TEST(FrameTimerTest, ExposureMarksTheWholeWindowDirtyOnlyWhileEntered) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +14,15 @@
 #include "app/app_screens.h"
 #include "app/menus/loading_screen.h"
 #include "app/menus/play_screen.h"
+#include "app/platform_game_timer.h"
 #include "app/resources/base_pictures.h"
 #include "app/resources/language_strings.h"
 #include "app/resources/resource_manager.h"
 #include "app/resources/settings.h"
 #include "core/lists/utf8.h"
+#include "core/streams/crc32.h"
+#include "core/system/random_source.h"
+#include "core/system/time_source.h"
 #include "games/game_session.h"
 #include "platform/test_platform.h"
 #include "tests/app/content_tree.h"
@@ -227,6 +232,28 @@ TEST_F(MainFormTest, MovesReachTheScreensOnlyWhileActiveButClicksAlways) {
   EXPECT_TRUE(platform.CursorVisible());
 }
 
+// A game step falls on its tick, not after a frame of whatever length, and
+// the tick's frame shows it.
+TEST_F(MainFormTest, GameTimersFireBeforeTheFrameOfTheirTick) {
+  Windowed(640, 480);
+  std::vector<std::string> log;
+  Open(true, [&log](TAppMenuManager& m, TScreenId id) {
+    return std::make_unique<frame_test::TRecordingScreen>(m, id, log);
+  });
+  platform.RunUntil(20);
+  std::unique_ptr<TGameTimer> timer = MainForm->GameTimers->MakeTimer();
+  timer->SetOnTimer([&] { log.push_back("step " + std::to_string(platform.TickCount())); });
+  timer->SetEnabled(true);
+  log.clear();
+  platform.RunUntil(50);
+  std::vector<std::string> order;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(order), [](const std::string& e) {
+    return e == "0 Update" || e.starts_with("step");
+  });
+  EXPECT_EQ(order, (std::vector<std::string>{"step 30", "0 Update", "step 40", "0 Update",
+                                             "step 50", "0 Update"}));
+}
+
 TEST_F(MainFormTest, ExposureMarksTheWholeWindowDirtyOnlyWhileTheDisplayIsEntered) {
   Windowed(640, 480);
   Open();
@@ -300,6 +327,109 @@ TEST_F(MainFormTest, EnterOnTheSelectionLoadsAndPlaysTheSelectedGame) {
   EXPECT_TRUE(Settings->Fullscreen);
   EXPECT_EQ(MenuManager->SegmentRects.size(), segments);
   EXPECT_EQ(MainForm->Loader.LoadCount, MainForm->Loader.CountPicturesToLoad());
+}
+
+// What the window showed after one frame that copied anything.
+struct TShownFrame {
+  uint64_t At;
+  TScreenId Screen;
+  uint32_t Crc;
+  bool operator==(const TShownFrame&) const = default;
+};
+
+// The program over the real pictures in a wide window, through every
+// screen: the pointer sweeps each one (the cursor and the focus follow it),
+// a few keys move the focus and change values, and on the play screen a
+// game runs. Everything runs on the virtual clock with one seed, so two runs
+// differ only by how the frames are painted.
+std::vector<TShownFrame> ShowEveryScreen(const TContentTree& tree, TPaintScope scope) {
+  tree.WriteSettings({"Fullscreen = 0", "ScreenWidth = 960", "ScreenHeight = 540"});
+  platform::TTestPlatform platform;
+  platform.SetScreen(platform::TSize{1366, 768}, MakeRect(0, 0, 1366, 768));
+  SetTimeSource(&platform.TimeSource());
+  SeedRandom(1234);
+  tree.OpenResources();
+  MainForm = std::make_unique<TMainForm>(platform);
+  MainForm->FormCreate();
+  MenuManager->PaintScope = scope;
+  std::vector<TShownFrame> shown;
+  platform.OnPresent = [&] {
+    const platform::TSurface& window = platform.WindowPixels();
+    const uint32_t crc = Crc32Update(0, window.Row(0), window.Width() * window.Height() * 4);
+    shown.push_back(TShownFrame{platform.TickCount(), MenuManager->CurrentScreenId(), crc});
+  };
+
+  uint64_t t = 0;
+  const auto runTo = [&](uint64_t at) {
+    platform.RunUntil(at);
+    t = at;
+  };
+  const auto press = [&](platform::TKeyCode key) {
+    platform.ScheduleKey(t + 1, key, true);
+    platform.ScheduleKey(t + 2, key, false);
+    runTo(t + 30);
+  };
+  const auto sweepPointer = [&](int32_t steps) {
+    for (int32_t k = 0; k < steps; ++k) {
+      const int32_t x = (k * 97 + 13) % 960;
+      const int32_t y = (k * 61 + 7) % 540;
+      platform.SetPointer(platform::TPoint{platform.Bounds().Left + x, platform.Bounds().Top + y});
+      platform.ScheduleMouse(t + 1, TKind::MouseMove, x, y);
+      runTo(t + 20);
+    }
+  };
+  TPlatformEvent focus;
+  focus.Kind = TKind::FocusGained;
+  platform.Schedule(0, focus);
+  runTo(100);
+  for (const TScreenId id :
+       {TScreenId::Title, TScreenId::Language, TScreenId::GameGrid, TScreenId::GameList,
+        TScreenId::GameInformation, TScreenId::Instructions, TScreenId::Exit, TScreenId::Credits,
+        TScreenId::GraphicsSettings, TScreenId::SoundSettings, TScreenId::ControlsSettings,
+        TScreenId::AdvancedSettings}) {
+    MenuManager->ShowScreen(id);
+    sweepPointer(24);
+    for (const platform::TKeyCode key : {platform::kKeyTab, platform::kKeyTab, platform::kKeyDown,
+                                         platform::kKeyRight, platform::kKeyDown})
+      press(key);
+    runTo(t + 300);
+  }
+  // The loading screen, then a game of Game A with a pause in it.
+  MenuManager->ShowScreen(TScreenId::Play);
+  runTo(t + 5000);
+  EXPECT_EQ(MenuManager->CurrentScreenId(), TScreenId::Play);
+  platform.ScheduleKey(t + 1, 'A', true);
+  platform.ScheduleKey(t + 60, 'A', false);
+  runTo(t + 1000);
+  sweepPointer(40);
+  press(platform::kKeyPause);
+  runTo(t + 200);
+  press(platform::kKeyPause);
+  runTo(t + 2000);
+
+  platform.OnPresent = nullptr;
+  MainForm.reset();
+  SetTimeSource(nullptr);
+  return shown;
+}
+
+// Drawing only inside the dirty rectangles and clearing only them puts, on
+// every frame, the pixels on the window that clearing and drawing whole
+// puts there.
+TEST_F(MainFormTest, EveryScreenShowsTheSameFramesAsWhenTheWholeBufferIsPainted) {
+  const std::vector<TShownFrame> whole = ShowEveryScreen(*tree, TPaintScope::WholeBuffer);
+  ResetBaseSpriteIndexes();
+  const std::vector<TShownFrame> dirty = ShowEveryScreen(*tree, TPaintScope::DirtyRectangles);
+  for (int id = 0; id < kScreenCount; ++id) {
+    EXPECT_TRUE(std::any_of(whole.begin(), whole.end(),
+                            [id](const TShownFrame& f) { return static_cast<int>(f.Screen) == id; }))
+        << "no frame of screen " << id;
+  }
+  ASSERT_EQ(dirty.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) {
+    ASSERT_EQ(dirty[i], whole[i]) << "frame " << i << " at " << whole[i].At << " ms on screen "
+                                  << static_cast<int>(whole[i].Screen);
+  }
 }
 
 }  // namespace

@@ -403,6 +403,36 @@ TEST(SdlPlatform, TurnsTheKeyboardsKeysIntoOurCodesAndKeyState) {
     EXPECT_FALSE(platform->KeyState().IsDown(static_cast<TKeyCode>(key))) << key;
 }
 
+// The loop's ticks keep a 10 ms grid of the monotonic clock and none comes
+// before its time; a tick the machine delayed beyond the next one only
+// skips grid places, it never shifts the grid.
+TEST(SdlPlatform, TicksFallOnTheGridAndNeverBeforeTheirTime) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  struct TTickLog : TPlatformListener {
+    explicit TTickLog(TSdlPlatform& p) : platform(p) {}
+    void Tick() override {
+      tickTimes.push_back(platform.TickTime());
+      wakeTimes.push_back(platform.TickCountNs());
+      if (tickTimes.size() == 30) platform.Quit();
+    }
+    TSdlPlatform& platform;
+    std::vector<uint64_t> tickTimes;
+    std::vector<uint64_t> wakeTimes;
+  } log(*platform);
+  platform->SetListener(&log);
+  platform->Run();
+  platform->SetListener(nullptr);
+  ASSERT_EQ(log.tickTimes.size(), 30u);
+  for (size_t i = 0; i < log.tickTimes.size(); ++i) {
+    EXPECT_GE(log.wakeTimes[i], log.tickTimes[i] * 1'000'000) << i;
+    if (i == 0) continue;
+    const uint64_t step = log.tickTimes[i] - log.tickTimes[i - 1];
+    EXPECT_TRUE(step > 0 && step % 10 == 0) << i << ": " << step;
+  }
+}
+
 // Runs the loop until `done` says so; the tick count is only a guard
 // against a hang.
 class TLoopUntil : public TPlatformListener {

@@ -78,6 +78,24 @@ TEST(TestPlatform, TicksEveryTenMillisecondsOfVirtualTime) {
   EXPECT_EQ(platform.TickCount(), 100u);
 }
 
+TEST(TestPlatform, TickTimeKeepsTheGridWhenATickRunsLate) {
+  TTestPlatform platform;
+  TRecorder recorder(platform);
+  std::vector<uint64_t> tickTimes;
+  recorder.OnTick = [&] {
+    tickTimes.push_back(platform.TickTime());
+    // The tick at 22 works for 13 ms: the next one wakes 3 ms late.
+    if (platform.TickCount() == 22) platform.Advance(13);
+  };
+  // Outside the loop it is the clock.
+  platform.Advance(2);
+  EXPECT_EQ(platform.TickTime(), 2u);
+  platform.RunUntil(52);
+  EXPECT_EQ(recorder.TickTimes, (std::vector<uint64_t>{12, 22, 35, 42, 52}));
+  EXPECT_EQ(tickTimes, (std::vector<uint64_t>{12, 22, 32, 42, 52}));
+  EXPECT_EQ(platform.TickCountNs(), 52'000'000u);
+}
+
 TEST(TestPlatform, RunsAScriptedSessionInOrder) {
   TTestPlatform platform;
   TRecorder recorder(platform);

@@ -148,22 +148,27 @@ TEST(ScreenDrawingTest, DrawsGlyphRunsEdgeToEdge) {
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 }
 
-TEST(ScreenDrawingTest, CopiesOnlyGlyphsThatMeetADirtyRectangle) {
+TEST(ScreenDrawingTest, CopiesGlyphsOnlyWhereTheyMeetADirtyRectangle) {
   TDrawFixture f(64, 48, DrawFont());
-  // A at 5-6, B at 7-9, C at 10-11. The strip meets only B, which is copied
-  // whole; edges touching A or C do not count, nor does an empty rectangle.
+  // A at 5-6, B at 7-9, C at 10-11, rows 10-13. The strip meets only B, of
+  // which its one column is copied; edges touching A or C do not count, nor
+  // does an empty rectangle.
   f.dirty = {MakeRect(8, 0, 9, 48), MakeRect(0, 0, 5, 48), MakeRect(0, 14, 64, 48),
              MakeRect(10, 11, 10, 12)};
   f.painter->DrawFontText(5, 10, u"ABC", true);
-  f.ExpectGlyph(f.Font1(), 7, 10, 2, 3);
+  Place(f.expected, f.Font1(), 8, 10, 3, 0, 1, 4);
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 
-  // A glyph left out still moves the next one on.
+  // A glyph left out still moves the next one on; two rectangles over one
+  // glyph copy both their parts.
   Fill(f.backBuffer, kBack);
   Fill(f.expected, kBack);
-  f.dirty = {MakeRect(11, 13, 12, 14)};
+  f.dirty = {MakeRect(11, 13, 12, 14), MakeRect(0, 10, 11, 11), MakeRect(10, 10, 11, 12)};
   f.painter->DrawFontText(5, 10, u"ABC", true);
-  f.ExpectGlyph(f.Font1(), 10, 10, 5, 2);
+  Place(f.expected, f.Font1(), 5, 10, 0, 0, 2, 1);
+  Place(f.expected, f.Font1(), 7, 10, 2, 0, 3, 1);
+  Place(f.expected, f.Font1(), 10, 10, 5, 0, 1, 2);
+  Place(f.expected, f.Font1(), 11, 13, 6, 3, 1, 1);
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 
   // Nothing dirty, nothing drawn.
@@ -302,13 +307,20 @@ TEST(ScreenDrawingTest, DrawsSpritesWhereTheyMeetADirtyRectangle) {
   f.painter->DrawScreenSprite(0, 0, 4);
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 
-  // The dirty list is read at each draw; a sprite that only touches it is
-  // left out.
+  // The dirty list is read at each draw, and only its part of a sprite is
+  // drawn; a sprite that only touches it is left out. The key holds in a
+  // part as in the whole.
   f.dirty = {MakeRect(50, 10, 51, 11)};
   f.painter->DrawMenuSpriteAt(51, 10, 2);
   f.painter->DrawMenuSpriteAt(40, 11, 2);
   f.painter->DrawMenuSpriteAt(41, 5, 2);
-  Place(f.expected, *plain.Bitmap, 41, 5, 0, 0, 10, 6);
+  Place(f.expected, *plain.Bitmap, 50, 10, 9, 5, 1, 1);
+  keyed.Transparent = true;
+  f.dirty = {MakeRect(60, 20, 62, 22)};
+  f.painter->DrawMenuSpriteAt(60, 20, 3);
+  f.expected.Row(20)[60] = keyed.Bitmap->Row(0)[0];
+  f.expected.Row(20)[61] = keyed.Bitmap->Row(0)[1];
+  f.expected.Row(21)[61] = keyed.Bitmap->Row(1)[1];
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 }
 
@@ -373,32 +385,70 @@ TEST(ScreenDrawingTest, CopiesSpriteRectanglesStretchedWhenSizesDiffer) {
   f.painter->CopyMenuSpriteRect(MakeRect(50, 5, 54, 8), MakeRect(0, 0, 4, 3), 7);
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 
-  // Only when the destination meets a dirty rectangle.
-  f.dirty = {MakeRect(0, 0, 5, 5)};
+  // Only where the destination meets a dirty rectangle; a stretched part
+  // takes the pixels the whole copy would put there.
+  f.dirty = {MakeRect(0, 0, 5, 5), MakeRect(51, 21, 53, 22)};
   f.painter->CopyMenuSpriteRect(MakeRect(5, 0, 9, 3), MakeRect(0, 0, 4, 3), 2);
   f.painter->CopyMenuSpriteRect(MakeRect(4, 4, 8, 7), MakeRect(0, 0, 4, 3), 2);
-  Place(f.expected, s, 4, 4, 0, 0, 4, 3);
+  Place(f.expected, s, 4, 4, 0, 0, 1, 1);
+  f.painter->CopyMenuSpriteRect(MakeRect(50, 20, 54, 24), MakeRect(0, 0, 2, 2), 2);
+  f.expected.Row(21)[51] = s.Row(0)[0];
+  f.expected.Row(21)[52] = s.Row(0)[1];
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 }
 
 TEST(ScreenDrawingTest, FillsWithColourValues) {
   TDrawFixture f(64, 48, DrawFont());
   EXPECT_EQ(ColourToPixel(0x00332211), 0x112233u);
-  // The whole back buffer, whatever is dirty.
-  f.dirty.clear();
+  EXPECT_FALSE(f.painter->ClearColour().has_value());
+  // The whole back buffer is dirty: all of it.
   f.painter->ClearBackBuffer(0x00332211);
   Fill(f.expected, 0x112233);
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
+  EXPECT_EQ(f.painter->ClearColour(), 0x00332211u);
 
-  f.painter->FillDirtyRect(MakeRect(0, 0, 64, 48), 0x0000FF);
-  EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
   f.dirty = {MakeRect(2, 2, 3, 3)};
   f.painter->FillDirtyRect(MakeRect(-5, -5, 3, 3), 0x0000FF);
   f.painter->FillDirtyRect(MakeRect(3, 3, 10, 10), 0x00FF00);
   f.painter->FillDirtyRect(MakeRect(2, 2, 2, 10), 0x00FF00);
-  for (int32_t y = 0; y < 3; ++y) {
-    for (int32_t x = 0; x < 3; ++x) f.expected.Row(y)[x] = 0xFF0000;
+  f.expected.Row(2)[2] = 0xFF0000;
+  EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
+}
+
+TEST(ScreenDrawingTest, ClearsOnlyTheDirtyRectangles) {
+  TDrawFixture f(64, 48, DrawFont());
+  f.dirty = {MakeRect(1, 1, 4, 3), MakeRect(3, 2, 6, 5), MakeRect(60, 40, 64, 48)};
+  f.painter->ClearBackBuffer(0);
+  for (const TRect& r : f.dirty) FillBitmapRect(f.expected, r, 0);
+  EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
+  // Nothing dirty, nothing cleared.
+  f.dirty.clear();
+  f.painter->ClearBackBuffer(0x0000FF);
+  EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
+}
+
+// The plain form the program's frames are checked against: what meets the
+// dirty list is drawn whole, and the clear takes the whole buffer.
+TEST(ScreenDrawingTest, TheWholeBufferScopeDrawsAllOfWhatMeetsTheDirtyList) {
+  TDrawFixture f(64, 48, DrawFont());
+  f.painter->SetScope(TPaintScope::WholeBuffer);
+  TSprite& sprite = f.menu.Sprites.AddSprite();  // index 2
+  Paint(*sprite.Bitmap, 4, 3, 0x300000);
+  f.dirty = {MakeRect(8, 0, 9, 1), MakeRect(40, 40, 41, 41)};
+  f.painter->DrawFontText(5, 10, u"ABC", true);
+  f.painter->ClearBackBuffer(0x00332211);
+  Fill(f.expected, 0x112233);
+  f.painter->DrawFontText(5, 0, u"ABC", true);
+  f.ExpectGlyph(f.Font1(), 7, 0, 2, 3);
+  f.painter->DrawMenuSpriteAt(38, 39, 2);
+  Place(f.expected, *sprite.Bitmap, 38, 39, 0, 0, 4, 3);
+  f.painter->CopyMenuSpriteRect(MakeRect(37, 37, 45, 43), MakeRect(0, 0, 4, 3), 2);
+  for (int32_t y = 0; y < 6; ++y) {
+    for (int32_t x = 0; x < 8; ++x) f.expected.Row(37 + y)[37 + x] = sprite.Bitmap->Row(y / 2)[x / 2];
   }
+  f.painter->FillDirtyRect(MakeRect(0, 0, 8, 1), 0x0000FF);
+  f.painter->FillDirtyRect(MakeRect(0, 0, 9, 1), 0x00FF00);
+  for (int32_t x = 0; x < 9; ++x) f.expected.Row(0)[x] = 0x00FF00;
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
 }
 
