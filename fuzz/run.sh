@@ -19,17 +19,22 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets yet"
   exit 0
 fi
+# Seeds from the packs the build just generated, beside the committed ones.
+python3 fuzz/make_seeds.py "$build/bin" "$build/seeds"
+mkdir -p "$build/findings"
 for target in "${targets[@]}"; do
   name="$(basename "$target")"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   seeds=()
-  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
+  for folder in "fuzz/seeds/$name" "$build/seeds/$name"; do
+    [ -d "$folder" ] && seeds+=("$folder")
+  done
   echo "== $name: $seconds s"
   # Memory beyond 2 GiB or one allocation beyond 512 MiB counts as a finding.
   # A sanitizer report counts even where the run went on after it.
   if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
-      -timeout=10 -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$build/$name.log" ||
+      -timeout=10 -print_final_stats=0 -artifact_prefix="$build/findings/" "$corpus" "${seeds[@]}" 2>"$build/$name.log" ||
     grep -qE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)' \
       "$build/$name.log"; then
     tail -n 60 "$build/$name.log"
