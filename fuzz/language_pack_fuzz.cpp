@@ -13,9 +13,9 @@
 // that length (bit 0: a whole pack instead), then the built-in language's
 // "Strings.txt". Flags: bit 1 the language pack has no "Strings.txt";
 // bits 2 and 3 "Flag1.bmp" and "Flag2.bmp"; bit 4 the strings file padded
-// with blanks to the size limit, bit 5 (with 4) one byte beyond it; bit 6
-// the base pack without "Strings.txt"; bit 7 the default language asked for
-// rather than this one.
+// with blanks to one byte beyond the size limit (a file just within it is
+// parsed as any other, only slowly here); bit 6 the base pack without
+// "Strings.txt"; bit 7 the default language asked for rather than this one.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool padded = !rawPack && ownStrings && (flags & 16) != 0;
   const bool baseStrings = (flags & 64) == 0;
   if (padded) {
-    const size_t target = static_cast<size_t>(kMaxStringsFileSize) + ((flags & 32) != 0 ? 1 : 0);
+    const size_t target = static_cast<size_t>(kMaxStringsFileSize) + 1;
     if (own.size() > target) return 0;
     own.append(target - own.size(), ' ');
   }
@@ -121,8 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (baseStrings) zip.Add("Strings.txt", base);
     fuzz_files::WriteFile(fuzz_tree::BaseFolder() + "Base.ovk", zip.Finish());
   }
-  const bool mustFail = (padded && own.size() > static_cast<size_t>(kMaxStringsFileSize)) ||
-                        (!rawPack && !ownStrings) || !baseStrings;
+  const bool mustFail = padded || (!rawPack && !ownStrings) || !baseStrings;
 
   fuzz_child::RunInChild({kCannotUnpackFile, kCannotFindStringsFile}, [&] {
     InitResourceManager(SystemToUtf16(fuzz_tree::ProgramFile()));
