@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,6 @@ class TFatalCodes {
   }
   void Add(uint8_t code) { bits_ |= uint16_t(1u << code); }
   bool Has(int code) const { return code >= 0 && code < kResourceErrorCount && (bits_ >> code & 1u) != 0; }
-  uint16_t Bits() const { return bits_; }
 
  private:
   uint16_t bits_ = 0;
@@ -66,6 +66,7 @@ struct TChildReport {
 };
 inline constexpr int32_t kEndedReturned = 1;
 inline constexpr int32_t kEndedFatal = 2;
+// The child's exit code when the leak checker found a leak.
 inline constexpr int kLeakExitCode = 97;
 
 inline TChildReport* report = nullptr;

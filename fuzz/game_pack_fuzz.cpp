@@ -3,7 +3,7 @@
 // its description (TGamePack), sorts the games (ParseModelNumber,
 // CompareGamePacks), and a game session binds its module by name and plays
 // it for a while. Each input runs in a child: the fatal errors of a pack
-// (1, 8, 10, 11, 13) end that input.
+// (1, 8, 10, 11) end that input.
 //
 // Input: a flags byte (bit 0: the rest is a whole pack, else a game
 // description that is packed as "GAME.CFG"; bits 1-7 pick the keys and
@@ -58,10 +58,13 @@ void PlayAndCheck(TGamePack& pack, uint8_t flags) {
   SeedRandom(flags);
   uint32_t keyState = 0x9E3779B9u ^ flags;
   const int32_t steps = 64 + (flags >> 1) * 24;
+  TGameKeys keys = 0;
   for (int32_t step = 0; step < steps; ++step) {
-    keyState = keyState * 1664525u + 1013904223u;
-    // Keys held for a while, as a player holds them.
-    const TGameKeys keys = (keyState >> 24) < 40 ? (keyState & 0x1E7Fu) : 0;
+    // A player holds a few keys for a while, or none.
+    if (step % 16 == 0) {
+      keyState = keyState * 1664525u + 1013904223u;
+      keys = (keyState >> 24) < 96 ? (keyState & 0x1E7Fu) : 0;
+    }
     TGameKeys autoKeys = keys;
     if ((flags & 2) != 0) session.Autoplay(autoKeys);
     SoundNumber sound = 99;
