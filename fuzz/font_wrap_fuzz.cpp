@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TSprite& picture = menu.Sprites.AddSprite();
   const int64_t pictureWidth = scale.Scale(info.Header.PictureWidth);
   const int64_t pictureHeight = scale.Scale(info.Header.PictureHeight);
-  const bool small = pictureWidth > 0 && pictureHeight > 0 && pictureWidth * pictureHeight <= 4096;
+  // Sides from the file reach billions: each is bounded before the product.
+  const bool small = pictureWidth > 0 && pictureHeight > 0 && pictureWidth <= 4096 &&
+                     pictureHeight <= 4096 && pictureWidth * pictureHeight <= 4096;
   SetBitmapFormat(*picture.Bitmap, small ? static_cast<int32_t>(pictureWidth) : 7,
                   small ? static_cast<int32_t>(pictureHeight) : 5, 32);
   const std::vector<TRect> dirty = {MakeRect(0, 0, 20, 20), MakeRect(30, 10, 128, 128)};

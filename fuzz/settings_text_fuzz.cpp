@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TTextConfigReader reader(stream);
   reader.BeginGroup("g");
   if (reader.ReadString("TEXT", "") != bytes) std::abort();
-  if (reader.ReadInteger("number", number + 1) != number) std::abort();
+  // A default that differs from the number, without overflowing at INT32_MAX.
+  const int32_t otherNumber = number == INT32_MAX ? 0 : number + 1;
+  if (reader.ReadInteger("number", otherNumber) != number) std::abort();
   return 0;
 }

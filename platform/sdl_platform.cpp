@@ -31,13 +31,15 @@ struct TSurfaceDeleter {
 using TWindowPtr = std::unique_ptr<SDL_Window, TWindowDeleter>;
 using TSdlSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceDeleter>;
 
-// SDL_Init and SDL_Quit around the platform's life.
+// SDL_Init and SDL_Quit around the platform's life. SDL_Quit, not just the
+// video subsystem: it also frees what SDL keeps beside it (the event queue,
+// hints, its bus connection), so that nothing of SDL outlives a clean exit.
 struct TVideoSubsystem {
   TVideoSubsystem() = default;
   TVideoSubsystem(const TVideoSubsystem&) = delete;
   TVideoSubsystem& operator=(const TVideoSubsystem&) = delete;
   ~TVideoSubsystem() {
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (started) SDL_Quit();
   }
   bool started = false;
 };

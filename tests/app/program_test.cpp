@@ -1,7 +1,8 @@
 // The built program, started from a program directory of its own: fatal
 // errors before and after the window exists end it with exit code 1 and
-// the message on standard error when no message box can be shown; odd files
-// in its folders neither hang it nor hide which file is at fault.
+// the message on standard error when no message box can be shown, a session
+// ended on a display exits with 0, and odd files in its folders neither hang
+// it nor hide which file is at fault.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -25,12 +26,24 @@ struct TRun {
   std::string Output;
 };
 
-// Runs the program linked into the tree, its standard error captured.
-TRun RunProgram(const TContentTree& tree, const std::string& environment) {
-  const std::string program = tree.File("orvane");
-  if (!fs::exists(program)) fs::create_symlink(GeneratedProgramDirectory() + "/orvane", program);
-  const std::string command =
-      "env -u DISPLAY " + environment + " timeout 60 '" + program + "' 2>&1";
+// The exit code of a sanitizer report in a sanitizer build, so that a
+// finding cannot pass for the program's own fatal-error exit (1).
+constexpr int kSanitizerExitCode = 23;
+
+// The sanitizers' options of this test, with their own exit code after them.
+std::string SanitizerEnvironment() {
+  std::string environment;
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* options = std::getenv(name);
+    environment += std::string(name) + "='" + (options != nullptr && *options != '\0' ? std::string(options) + ":" : "") +
+                   "exitcode=" + std::to_string(kSanitizerExitCode) + "' ";
+  }
+  return environment;
+}
+
+// Runs a shell command, its output captured; the exit code of its last
+// command.
+TRun RunCommand(const std::string& command) {
   TRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -40,6 +53,20 @@ TRun RunProgram(const TContentTree& tree, const std::string& environment) {
   const int status = ::pclose(pipe);
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+std::string LinkProgram(const TContentTree& tree) {
+  const std::string program = tree.File("orvane");
+  if (!fs::exists(program)) fs::create_symlink(GeneratedProgramDirectory() + "/orvane", program);
+  return program;
+}
+
+// Runs the program linked into the tree without a display, its standard
+// error captured.
+TRun RunProgram(const TContentTree& tree, const std::string& environment) {
+  const std::string program = LinkProgram(tree);
+  return RunCommand("env -u DISPLAY " + SanitizerEnvironment() + environment + " timeout 60 '" + program +
+                    "' 2>&1");
 }
 
 TEST(ProgramTest, AFatalErrorBeforeTheWindowEndsTheProgramWithCodeOne) {
@@ -97,17 +124,35 @@ TEST(ProgramTest, StartedByNameItFindsThePacksBelowItsOwnFile) {
     bad << "not a zip archive";
   }
   fs::copy_file(GeneratedProgramDirectory() + "/orvane", tree.File("orvane"));
-  const std::string command = "cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy PATH='" + tree.Path() +
-                              "':\"$PATH\" timeout 60 orvane 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_NE(output.find(tree.File("Base/Bad.ovk") + "\n"), std::string::npos) << output;
+  const TRun run = RunCommand("cd / && env -u DISPLAY " + SanitizerEnvironment() + "SDL_VIDEODRIVER=dummy PATH='" +
+                               tree.Path() + "':\"$PATH\" timeout 60 orvane 2>&1");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Output.find(tree.File("Base/Bad.ovk") + "\n"), std::string::npos) << run.Output;
+}
+
+// On a display, a session that the window system ends (SDL turns the
+// signal into a quit request, as it does the window's close button) shuts
+// down cleanly: code 0, nothing on standard error, the settings saved. In a
+// sanitizer build nothing may be left for the leak checker either.
+TEST(ProgramTest, ASessionEndedByTheWindowSystemExitsWithCodeZero) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  const TContentTree tree;
+  tree.WriteSettings({"Fullscreen = 0", "ScreenWidth = 640", "ScreenHeight = 480"});
+  const std::string program = LinkProgram(tree);
+  // The quit request goes once the window is there, so that SDL has its
+  // signal handler.
+  const TRun run = RunCommand(
+      SanitizerEnvironment() + "SDL_VIDEODRIVER=x11 timeout 120 '" + program + "' 2>&1 & program=$!\n"
+      "for i in $(seq 600); do\n"
+      "  xwininfo -root -tree 2>/dev/null | grep -q 'Orvane (Linux 32)' && break\n"
+      "  sleep 0.1\n"
+      "done\n"
+      "sleep 1\n"
+      "kill -TERM $program\n"
+      "wait $program");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(run.Output, "");
+  EXPECT_NE(tree.ReadSettings().find("ScreenWidth = 640\r\n"), std::string::npos);
 }
 
 // Packs that are damaged, missing or no files at all: the program ends at

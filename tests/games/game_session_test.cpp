@@ -3,6 +3,7 @@
 // the fatal errors of a pack it cannot play.
 #include "games/game_session.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -100,6 +101,31 @@ std::string Display(const SegmentStates& segments) {
   return DecodeDisplay(segments, kEggClockDisplay);
 }
 
+// Game A to start, then the wolf's basket up-left and down-right in turn.
+TGameKeys EggKeysAt(int step) {
+  if (step >= 3 && step < 6) return kKeyGameA;
+  if (step % 200 < 20) return step % 400 < 200 ? kKeyUpLeft : kKeyDownRight;
+  return 0;
+}
+
+// The sounds of the egg module driven directly with EggKeysAt, as a session
+// would drive it, from the fixture's first draws again.
+std::vector<SoundNumber> DirectEggSounds(int steps) {
+  TCheckedRandom sameDraws(7, {4});
+  TGameModuleProcs procs;
+  EXPECT_TRUE(FindGameModule(u"EG26_Egg", procs));
+  procs.Create();
+  SegmentStates segments(kEggSegments, 0);
+  std::vector<SoundNumber> sounds;
+  for (int step = 0; step < steps; ++step) {
+    SoundNumber sound = 99;
+    procs.Step(EggKeysAt(step), kEggSegments, segments.data(), sound);
+    sounds.push_back(sound);
+  }
+  procs.Destroy();
+  return sounds;
+}
+
 }  // namespace
 
 TEST_F(GameSessionTest, StepsItsModuleFromItsTimer) {
@@ -142,18 +168,13 @@ TEST_F(GameSessionTest, StepsItsModuleFromItsTimer) {
 TEST_F(GameSessionTest, HandsBackWhatTheModuleReportsStepByStep) {
   // A game is played through the session's timer, then the same keys go to
   // the module directly: segments and sounds must agree at every step.
-  const auto keysAt = [](int step) -> TGameKeys {
-    if (step >= 3 && step < 6) return kKeyGameA;
-    if (step % 200 < 20) return step % 400 < 200 ? kKeyUpLeft : kKeyDownRight;
-    return 0;
-  };
   constexpr int kSteps = 3000;
   std::vector<SegmentStates> viaSession;
   TZipArchive archive(MakePack("Egg.ovk", {}));
   {
     const std::unique_ptr<TGameSession> session = StartSession(archive);
     for (int step = 0; step < kSteps; ++step) {
-      play_.Keys = keysAt(step);
+      play_.Keys = EggKeysAt(step);
       ASSERT_TRUE(timer_->Fire());
       viaSession.push_back(play_.Segments);
     }
@@ -169,7 +190,7 @@ TEST_F(GameSessionTest, HandsBackWhatTheModuleReportsStepByStep) {
   SegmentStates segments(kEggSegments, 0);
   for (int step = 0; step < kSteps; ++step) {
     SoundNumber sound = 99;
-    procs.Step(keysAt(step), kEggSegments, segments.data(), sound);
+    procs.Step(EggKeysAt(step), kEggSegments, segments.data(), sound);
     ASSERT_EQ(segments, viaSession[static_cast<size_t>(step)]) << step;
     ASSERT_EQ(sound, play_.Sounds[static_cast<size_t>(step)]) << step;
   }
@@ -208,11 +229,21 @@ TEST_F(GameSessionTest, NextSessionOnTheSameArchiveReadsTheDescriptionAgain) {
 }
 
 TEST_F(GameSessionTest, TimerlessSessionStillPlays) {
+  constexpr int kSteps = 1000;
   TZipArchive archive(MakePack("Egg.ovk", {}));
-  TGameSession session(archive, nullptr);
-  SoundNumber sound = 99;
-  session.Step(0, kEggSegments, play_.Segments.data(), sound);
-  EXPECT_EQ(Display(play_.Segments), "12:00 AM");
+  std::vector<SoundNumber> sounds;
+  {
+    TGameSession session(archive, nullptr);
+    for (int step = 0; step < kSteps; ++step) {
+      SoundNumber sound = 99;
+      session.Step(EggKeysAt(step), kEggSegments, play_.Segments.data(), sound);
+      sounds.push_back(sound);
+    }
+    EXPECT_EQ(session.Description.ModuleName, u"EG26_Egg");
+  }
+  // The game ran: it made sounds, and they are the module's own.
+  EXPECT_NE(std::count(sounds.begin(), sounds.end(), kNoSound), kSteps);
+  EXPECT_EQ(sounds, DirectEggSounds(kSteps));
 }
 
 TEST_F(GameSessionTest, PackItCannotPlayIsFatal) {

@@ -66,14 +66,12 @@ TEST(ModuleRegistry, EveryFoundModuleHasItsFiveCommonRoutines) {
                                                 u"IM03_MysteriesOfTheOcean",
                                                 u"IM02_JustYouWait",
                                                 u"CE01_Rhythm"};
+  // Every one of the ten is found: a missing module is a failure here.
   for (const std::u16string& name : names) {
     TGameModuleProcs procs = Filled();
-    if (FindGameModule(name, procs)) {
-      EXPECT_TRUE(procs.Create && procs.Destroy && procs.Step && procs.SetTime &&
-                  procs.ClearMisses);
-    } else {
-      EXPECT_TRUE(AllEmpty(procs));
-    }
+    ASSERT_TRUE(FindGameModule(name, procs)) << std::string(name.begin(), name.end());
+    EXPECT_TRUE(procs.Create && procs.Destroy && procs.Step && procs.SetTime && procs.ClearMisses)
+        << std::string(name.begin(), name.end());
   }
 }
 

@@ -264,8 +264,15 @@ TEST_F(RhythmEngineTest, GameKeysAndClearMissesDoNothing) {
   Driver().Run(50, kKeyGameA | kKeyGameB | kKeyUpLeft | kKeyDownRight);
   EXPECT_EQ(Clock().State, 0);
   EXPECT_EQ(Display(), "12:00 AM");
+  // The clock never counts misses: one is set here, so that ClearMisses
+  // has something to clear, and nothing else may change.
+  const std::vector<uint8_t> shown = Driver().Segments();
+  Clock().Misses = 2;
   Driver().ClearMisses();
   EXPECT_EQ(Clock().Misses, 0);
+  EXPECT_EQ(Clock().State, 0);
+  Driver().Run(50);
+  EXPECT_EQ(Driver().Segments(), shown);
 }
 
 TEST(RhythmLongRun, KeepsItsInvariants) {

@@ -154,6 +154,63 @@ TEST_F(ImageMagickPictureTest, RefusesCmykAndDamagedJpegs) {
   EXPECT_EQ(DecodeBytes(huge, u"a.jpg", picture), TPictureDecodeResult::kFailed);
 }
 
+namespace {
+
+// A small picture whose frame header is made to declare side x side: the
+// scans then cover a corner only, which the library fills in, but it sets
+// up its memory for the whole picture.
+TBytes DeclareSize(TBytes jpeg, uint8_t frameMarker, int32_t side) {
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == frameMarker) {
+      jpeg[i + 5] = jpeg[i + 7] = static_cast<uint8_t>(side >> 8);
+      jpeg[i + 6] = jpeg[i + 8] = static_cast<uint8_t>(side);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+}  // namespace
+
+TEST_F(ImageMagickPictureTest, KeepsTheLibrarysMemoryWithinItsBudget) {
+  ASSERT_TRUE(Convert("-size 16x16 -seed 3 plasma:fractal -interlace JPEG -quality 50", "progressive.jpg"));
+  ASSERT_TRUE(Convert("-size 16x16 -seed 3 plasma:fractal -colorspace gray -interlace JPEG", "grey.jpg"));
+  ASSERT_TRUE(Convert("-size 16x16 -seed 3 plasma:fractal -quality 50", "baseline.jpg"));
+  const TBytes progressive = ReadBytes(dir_.File("progressive.jpg"));
+  const TBytes grey = ReadBytes(dir_.File("grey.jpg"));
+  const TBytes baseline = ReadBytes(dir_.File("baseline.jpg"));
+  struct TCase {
+    const char* What;
+    TBytes File;
+    int32_t Side;  // 0: refused
+  };
+  // A progressive picture keeps every coefficient, 2 bytes a sample: 8192
+  // a side needs 192 MB in colour (two chroma planes of a quarter) and 128
+  // MB in grey, beyond the 64 MB budget; 2048 a side needs 12 MB. A
+  // baseline picture needs a few rows only, whatever its size.
+  const TCase cases[] = {
+      {"progressive 8192", DeclareSize(progressive, 0xC2, 8192), 0},
+      {"grey progressive 8192", DeclareSize(grey, 0xC2, 8192), 0},
+      {"progressive 2048", DeclareSize(progressive, 0xC2, 2048), 2048},
+      {"baseline 4096", DeclareSize(baseline, 0xC0, 4096), 4096},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_LT(c.File.size(), 1024u) << c.What;
+    TPixelBuffer picture;
+    const TPictureDecodeResult result = DecodeBytes(c.File, u"big.jpg", picture);
+    if (c.Side > 0) {
+      EXPECT_EQ(result, TPictureDecodeResult::kOk) << c.What;
+      EXPECT_EQ(picture.Width, c.Side) << c.What;
+      EXPECT_EQ(picture.Height, c.Side) << c.What;
+    } else {
+      // LoadPicture turns this into fatal error 3.
+      EXPECT_EQ(result, TPictureDecodeResult::kFailed) << c.What;
+      EXPECT_EQ(picture.Memory, nullptr) << c.What;
+    }
+  }
+}
+
 TEST(PictureFilesTest, PicksTheFormatByTheExtension) {
   TBmpFields fields;
   fields.Pixels = {1, 2, 3, 0};
