@@ -66,6 +66,14 @@ SAME_PICTURES = {"German": {"Buttons/Pause_0.bmp", "Buttons/Pause_1.bmp"},
 # Texts that read the same in every language: names, and words the languages share.
 SAME_TEXTS = {"~Orvane", "DejaVu Sans", "Name", "Normal"}
 
+# The preset key of each device button by touch area id (the button's key
+# bit + 1), as the controls screen names it; the instructions name them.
+PRESET_KEYS = {3: "T", 4: "Ctrl+L", 5: "Ctrl+R", 6: "Left", 7: "Right", 10: "Home", 11: "PgUp",
+               12: "End", 13: "PgDn"}
+# Keys an engine reads for buttons its device does not show: its Left and
+# Right also answer to Down-Left and Down-Right.
+EXTRA_KEYS = {"IM23_Autoslalom": {"End", "PgDn"}}
+
 GLYPHS = set(range(32, 127)) | set(range(0xA0, 0x100)) | {0x2022, 0x2026}
 
 faults = []
@@ -276,6 +284,25 @@ def check_numbering(pack, strings):
             fault("%s: credit row %d is missing" % (pack, n))
 
 
+def check_named_keys(game, touch_ids, name_key, languages):
+    """A game's instructions name the preset key of every button its device
+    has, and no key of a button it lacks."""
+    expected = {PRESET_KEYS[i] for i in touch_ids if i in PRESET_KEYS} | EXTRA_KEYS.get(game, set())
+    prefix = "SInstruction" + name_key[len("SName"):]
+    for pack, strings in languages.items():
+        text = " ".join(strings.get(prefix + str(n), "")
+                        for n in range(1, numbered_count(strings, prefix) + 1))
+        named = {k for k in PRESET_KEYS.values()
+                 if re.search(r"(?<![\w+-])" + re.escape(k) + r"(?![\w+])", text)}
+        # In English the buttons Left and Right share their names with the keys.
+        keys = set(PRESET_KEYS.values()) - ({"Left", "Right"} if pack == "Base" else set())
+        for key in sorted((expected - named) & keys):
+            fault("%s: the %s instructions do not name the key %s" % (game, pack, key))
+        for key in sorted((named - expected) & keys):
+            fault("%s: the %s instructions name %s, which no button of the device has"
+                  % (game, pack, key))
+
+
 def parse_model_number(text):
     """The game list's rule: IM models first, then by the number from the
     ninth character on."""
@@ -452,6 +479,7 @@ def main():
             with open(os.path.join(folder, cfgs[0]), "rb") as f:
                 d = read_cfg(f.read())
             facts.append((game, d["info"]))
+            check_named_keys(game, {t[0] for t in d["touch"]}, d["info"][0], languages)
             w, h = d["size"]
             for name in (d["background"], d["pressed"]):
                 got = pictures.get(os.path.join(folder, name))
