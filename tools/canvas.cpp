@@ -144,7 +144,7 @@ void DrawText(cairo_t* cr, cairo_font_face_t* face, double size, double x, doubl
 }
 
 double DrawTextInBox(cairo_t* cr, cairo_font_face_t* face, double maxSize, double x, double y,
-                   double w, double h, const std::string& text) {
+                     double w, double h, const std::string& text) {
   double size = maxSize;
   const double width = TextWidth(cr, face, size, text);
   if (width > w) {

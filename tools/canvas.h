@@ -70,7 +70,7 @@ void DrawText(cairo_t* cr, cairo_font_face_t* face, double size, double x, doubl
 // Centred in the box, at most maxSize, smaller when the text is too wide;
 // returns the size drawn.
 double DrawTextInBox(cairo_t* cr, cairo_font_face_t* face, double maxSize, double x, double y,
-                   double w, double h, const std::string& text);
+                     double w, double h, const std::string& text);
 
 // Every pixel becomes pure black or pure white by its brightness.
 void ThresholdToBlackAndWhite(TRgbImage& image);

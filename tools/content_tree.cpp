@@ -100,8 +100,8 @@ void WritePictureSheet(const std::vector<TNamedPicture>& pictures, const std::st
   sheet.WritePng(fileName);
 }
 
-void WriteBasePack(const TFonts& fonts, const TLanguageTexts& english,
-                   const TPictureWords& words, const std::string& fileName) {
+void WriteBasePack(const TFonts& fonts, const TLanguageTexts& english, const TPictureWords& words,
+                   const std::string& fileName) {
   TPackWriter pack(fileName);
   AddPictures(pack, DrawMenuPictures(fonts, words), 4);
   AddPictures(pack, DrawCursors(), 3);
@@ -172,8 +172,7 @@ void WriteContentTree(const TContentOptions& options) {
   } languages[] = {
       {"German", "german.txt", "german_pictures.txt", TTextEncoding::kUtf16LeWithMark,
        TFlag::kGerman},
-      {"French", "french.txt", "french_pictures.txt", TTextEncoding::kUtf8WithMark,
-       TFlag::kFrench},
+      {"French", "french.txt", "french_pictures.txt", TTextEncoding::kUtf8WithMark, TFlag::kFrench},
   };
   for (const auto& language : languages) {
     const TLanguageTexts texts = ReadLanguageTexts(TextsFile(language.Texts));

@@ -15,20 +15,20 @@ constexpr uint32_t kNavy = 0x14204A;
 // Word keys of the captions, in the order of the base picture table; the
 // picture of key K is "K.bmp".
 constexpr const char* kCaptions[] = {
-    "Captions/SelectGame",  "Captions/ExitGame",    "Captions/Settings",
+    "Captions/SelectGame",     "Captions/ExitGame",    "Captions/Settings",
     "Captions/SelectLanguage", "Captions/GameLoading", "Captions/Information",
-    "Captions/Instructions", "Captions/HallOfFame",
+    "Captions/Instructions",   "Captions/HallOfFame",
 };
 constexpr const char* kPleaseWait = "Captions/PleaseWait";
 
 // Word keys of the buttons; the pictures of key K are "K_0.bmp" (normal)
 // and "K_1.bmp" (focused).
 constexpr const char* kButtons[] = {
-    "Buttons/Yes",      "Buttons/No",           "Buttons/Credits",  "Buttons/Exit",
-    "Buttons/Settings", "Buttons/Random",       "Buttons/Play",     "Buttons/Information",
+    "Buttons/Yes",          "Buttons/No",       "Buttons/Credits",  "Buttons/Exit",
+    "Buttons/Settings",     "Buttons/Random",   "Buttons/Play",     "Buttons/Information",
     "Buttons/Instructions", "Buttons/View",     "Buttons/Back",     "Buttons/GameA",
-    "Buttons/GameB",    "Buttons/Pause",        "Buttons/Accept",   "Buttons/Graphics",
-    "Buttons/Sound",    "Buttons/Controls",     "Buttons/Advanced", "Buttons/Languages",
+    "Buttons/GameB",        "Buttons/Pause",    "Buttons/Accept",   "Buttons/Graphics",
+    "Buttons/Sound",        "Buttons/Controls", "Buttons/Advanced", "Buttons/Languages",
 };
 constexpr const char* kPaused = "Buttons/Paused";
 constexpr const char* kIntroTagline = "Intro/Tagline";
@@ -301,7 +301,8 @@ std::vector<TNamedPicture> DrawWordedPictures(const TFonts& fonts, const TPictur
   }
   std::vector<TNamedPicture> pictures;
   for (const char* caption : kCaptions) {
-    pictures.push_back({std::string(caption) + ".bmp", DrawCaption(fonts, Word(words, caption), 64)});
+    pictures.push_back(
+        {std::string(caption) + ".bmp", DrawCaption(fonts, Word(words, caption), 64)});
   }
   pictures.push_back(
       {std::string(kPleaseWait) + ".bmp", DrawCaption(fonts, Word(words, kPleaseWait), 32)});

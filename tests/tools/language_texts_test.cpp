@@ -61,7 +61,8 @@ TEST(LanguageTextsTest, WritesBothEncodingsWithMarksAndCrLf) {
 
 TEST(LanguageTextsTest, ReadsThePictureWordsFromTheirOwnSection) {
   TTempDir dir;
-  const std::string file = WriteFile(dir.Path(), "[PICTURES]\nButtons/Back = \"Zur\xC3\xBC\x63k\"\n");
+  const std::string file =
+      WriteFile(dir.Path(), "[PICTURES]\nButtons/Back = \"Zur\xC3\xBC\x63k\"\n");
   const TLanguageTexts words = ReadLanguageTexts(file, "[PICTURES]");
   ASSERT_NE(words.Find("Buttons/Back"), nullptr);
   EXPECT_EQ(*words.Find("Buttons/Back"), "Zur\xC3\xBC\x63k");
