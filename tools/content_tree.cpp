@@ -44,19 +44,10 @@ std::string ModelText(const TLanguageTexts& english, const TModuleLook& look) {
   return *text;
 }
 
-// The words of the pictures: every key the pictures use, no other.
+// The words of the pictures; drawing them refuses a missing or unknown key.
 TPictureWords ReadPictureWords(const std::string& fileName) {
   const TLanguageTexts texts = ReadLanguageTexts(fileName, "[PICTURES]");
-  TPictureWords words(texts.Strings.begin(), texts.Strings.end());
-  for (const std::string& key : PictureWordKeys()) {
-    if (words.count(key) == 0) {
-      throw std::runtime_error(fileName + " has no word for " + key);
-    }
-  }
-  if (words.size() != PictureWordKeys().size()) {
-    throw std::runtime_error(fileName + " has words that no picture uses");
-  }
-  return words;
+  return TPictureWords(texts.Strings.begin(), texts.Strings.end());
 }
 
 // The worded pictures of one language side by side, to look at their words.

@@ -293,8 +293,8 @@ std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts, const TPictureW
 }
 
 std::vector<TNamedPicture> DrawWordedPictures(const TFonts& fonts, const TPictureWords& words) {
+  const std::vector<std::string> keys = PictureWordKeys();
   for (const auto& [key, word] : words) {
-    const std::vector<std::string> keys = PictureWordKeys();
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
       throw std::runtime_error("no picture uses the word key " + key);
     }
