@@ -143,8 +143,8 @@ void DrawText(cairo_t* cr, cairo_font_face_t* face, double size, double x, doubl
   cairo_show_text(cr, text.c_str());
 }
 
-void DrawTextInBox(cairo_t* cr, cairo_font_face_t* face, double maxSize, double x, double y,
-                   double w, double h, const std::string& text) {
+double DrawTextInBox(cairo_t* cr, cairo_font_face_t* face, double maxSize, double x, double y,
+                     double w, double h, const std::string& text) {
   double size = maxSize;
   const double width = TextWidth(cr, face, size, text);
   if (width > w) {
@@ -156,6 +156,7 @@ void DrawTextInBox(cairo_t* cr, cairo_font_face_t* face, double maxSize, double 
   cairo_font_extents(cr, &font);
   const double baseline = y + (h + font.ascent - font.descent) / 2;
   DrawText(cr, face, size, x + w / 2, baseline, text, TAlign::kCentre);
+  return size;
 }
 
 void ThresholdToBlackAndWhite(TRgbImage& image) {

@@ -67,9 +67,10 @@ double TextWidth(cairo_t* cr, cairo_font_face_t* face, double size, const std::s
 // Draws at the baseline y; x is the left, centre or right edge.
 void DrawText(cairo_t* cr, cairo_font_face_t* face, double size, double x, double y,
               const std::string& text, TAlign align = TAlign::kLeft);
-// Centred in the box, at most maxSize, smaller when the text is too wide.
-void DrawTextInBox(cairo_t* cr, cairo_font_face_t* face, double maxSize, double x, double y,
-                   double w, double h, const std::string& text);
+// Centred in the box, at most maxSize, smaller when the text is too wide;
+// returns the size drawn.
+double DrawTextInBox(cairo_t* cr, cairo_font_face_t* face, double maxSize, double x, double y,
+                     double w, double h, const std::string& text);
 
 // Every pixel becomes pure black or pure white by its brightness.
 void ThresholdToBlackAndWhite(TRgbImage& image);

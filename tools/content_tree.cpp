@@ -1,8 +1,9 @@
 #include "tools/content_tree.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tools/canvas.h"
@@ -35,18 +36,65 @@ void AddPictures(TPackWriter& pack, const std::vector<TNamedPicture>& pictures, 
 // The model a device has printed on its case is the one its information
 // screen shows in English.
 std::string ModelText(const TLanguageTexts& english, const TModuleLook& look) {
-  const std::string key = look.ModelKey.empty() ? "SModelIM02" : look.ModelKey;
-  const std::string* text = english.Find(key);
-  if (text == nullptr) {
-    throw std::runtime_error(look.ModuleName + ": no English text for " + key);
+  const std::string* text = look.ModelKey.empty() ? nullptr : english.Find(look.ModelKey);
+  if (text == nullptr || text->empty()) {
+    throw std::runtime_error(look.ModuleName + ": no English text for its model key \"" +
+                             look.ModelKey + "\"");
   }
   return *text;
 }
 
-void WriteBasePack(const TFonts& fonts, const TLanguageTexts& english,
+// The words of the pictures; drawing them refuses a missing or unknown key.
+TPictureWords ReadPictureWords(const std::string& fileName) {
+  const TLanguageTexts texts = ReadLanguageTexts(fileName, "[PICTURES]");
+  return TPictureWords(texts.Strings.begin(), texts.Strings.end());
+}
+
+// The worded pictures of one language side by side, to look at their words.
+void WritePictureSheet(const std::vector<TNamedPicture>& pictures, const std::string& fileName) {
+  const int32_t gap = 10;
+  const int32_t width = 2 * 640 + 3 * gap;
+  // Flow the pictures into rows, left to right.
+  struct TPlace {
+    const TRgbImage* Picture;
+    int32_t X;
+    int32_t Y;
+  };
+  std::vector<TPlace> places;
+  int32_t x = gap;
+  int32_t y = gap;
+  int32_t rowHeight = 0;
+  for (const TNamedPicture& picture : pictures) {
+    if (x + picture.Picture.Width + gap > width) {
+      x = gap;
+      y += rowHeight + gap;
+      rowHeight = 0;
+    }
+    places.push_back({&picture.Picture, x, y});
+    x += picture.Picture.Width + gap;
+    rowHeight = std::max(rowHeight, picture.Picture.Height);
+  }
+  TCanvas sheet(width, y + rowHeight + gap, 0x505050);
+  cairo_surface_t* surface = sheet.Surface();
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (const TPlace& place : places) {
+    for (int32_t py = 0; py < place.Picture->Height; ++py) {
+      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(place.Y + py) * stride);
+      for (int32_t px = 0; px < place.Picture->Width; ++px) {
+        row[place.X + px] = place.Picture->At(px, py);
+      }
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  sheet.WritePng(fileName);
+}
+
+void WriteBasePack(const TFonts& fonts, const TLanguageTexts& english, const TPictureWords& words,
                    const std::string& fileName) {
   TPackWriter pack(fileName);
-  AddPictures(pack, DrawMenuPictures(fonts, {}), 4);
+  AddPictures(pack, DrawMenuPictures(fonts, words), 4);
   AddPictures(pack, DrawCursors(), 3);
   const TBitmapFont font = BuildBitmapFont(fonts);
   pack.Add("Font.inf", font.FontInfo);
@@ -57,14 +105,32 @@ void WriteBasePack(const TFonts& fonts, const TLanguageTexts& english,
   pack.Close();
 }
 
-void WriteLanguagePack(const TFonts& fonts, const std::string& fileName,
-                       const std::string& textsFile, TTextEncoding encoding, TFlag flag,
-                       const std::map<std::string, std::string>& replacedPictures) {
+// A language pack is whole: its texts, its flags and its own copy of every
+// picture that holds words.
+void WriteLanguagePack(const std::string& fileName, const TLanguageTexts& texts,
+                       TTextEncoding encoding, TFlag flag,
+                       const std::vector<TNamedPicture>& wordedPictures) {
   TPackWriter pack(fileName);
-  pack.Add("Strings.txt", EncodeStringsFile(ReadLanguageTexts(textsFile), encoding));
+  pack.Add("Strings.txt", EncodeStringsFile(texts, encoding));
   AddPictures(pack, DrawFlags(flag), 2);
-  AddPictures(pack, DrawLabelledPictures(fonts, replacedPictures), 3);
+  AddPictures(pack, wordedPictures, 3);
   pack.Close();
+}
+
+// Every text key of the built-in language is there; names of things may
+// be left to it, though ours are given in every language.
+void CheckWholeTexts(const TLanguageTexts& english, const TLanguageTexts& texts,
+                     const std::string& name) {
+  for (const auto& [key, text] : english.Strings) {
+    if (texts.Find(key) == nullptr) {
+      throw std::runtime_error(name + " lacks the text " + key);
+    }
+  }
+  for (const auto& [key, text] : texts.Strings) {
+    if (english.Find(key) == nullptr) {
+      throw std::runtime_error(name + ": " + key + " is no key of the built-in language");
+    }
+  }
 }
 
 }  // namespace
@@ -73,23 +139,44 @@ void WriteContentTree(const TContentOptions& options) {
   const std::filesystem::path root(options.ProgramDir);
   std::filesystem::create_directories(root / "Base");
   std::filesystem::create_directories(root / "Games");
-  if (!options.ContactSheetDir.empty()) {
-    std::filesystem::create_directories(options.ContactSheetDir);
+  for (const std::string& dir : {options.ContactSheetDir, options.PictureSheetDir}) {
+    if (!dir.empty()) {
+      std::filesystem::create_directories(dir);
+    }
   }
   std::vector<TCatalogEntry> catalog = GameCatalog();
   const TLanguageTexts english = ReadLanguageTexts(TextsFile("english.txt"));
   TFonts fonts;
-  WriteBasePack(fonts, english, (root / "Base" / "Base.ovk").string());
-  // German replaces a few base pictures; French only brings its texts and flags.
-  WriteLanguagePack(fonts, (root / "Base" / "German.ovk").string(), TextsFile("german.txt"),
-                    TTextEncoding::kUtf16LeWithMark, TFlag::kGerman,
-                    {{"Captions/SelectGame.bmp", "Spiel wählen"},
-                     {"Captions/Settings.bmp", "Einstellungen"},
-                     {"Captions/ExitGame.bmp", "Orvane verlassen"},
-                     {"Buttons/Play", "Spielen"},
-                     {"Buttons/Exit", "Ende"}});
-  WriteLanguagePack(fonts, (root / "Base" / "French.ovk").string(), TextsFile("french.txt"),
-                    TTextEncoding::kUtf8WithMark, TFlag::kFrench, {});
+  const TPictureWords englishWords = ReadPictureWords(TextsFile("english_pictures.txt"));
+  WriteBasePack(fonts, english, englishWords, (root / "Base" / "Base.ovk").string());
+  if (!options.PictureSheetDir.empty()) {
+    WritePictureSheet(DrawWordedPictures(fonts, englishWords),
+                      options.PictureSheetDir + "/English.png");
+  }
+
+  const struct {
+    const char* Pack;
+    const char* Texts;
+    const char* Words;
+    TTextEncoding Encoding;
+    TFlag Flag;
+  } languages[] = {
+      {"German", "german.txt", "german_pictures.txt", TTextEncoding::kUtf16LeWithMark,
+       TFlag::kGerman},
+      {"French", "french.txt", "french_pictures.txt", TTextEncoding::kUtf8WithMark, TFlag::kFrench},
+  };
+  for (const auto& language : languages) {
+    const TLanguageTexts texts = ReadLanguageTexts(TextsFile(language.Texts));
+    CheckWholeTexts(english, texts, language.Texts);
+    const std::vector<TNamedPicture> pictures =
+        DrawWordedPictures(fonts, ReadPictureWords(TextsFile(language.Words)));
+    WriteLanguagePack((root / "Base" / (std::string(language.Pack) + ".ovk")).string(), texts,
+                      language.Encoding, language.Flag, pictures);
+    if (!options.PictureSheetDir.empty()) {
+      WritePictureSheet(pictures, options.PictureSheetDir + "/" + language.Pack + ".png");
+    }
+  }
+
   int32_t index = 0;
   for (TCatalogEntry& entry : catalog) {
     entry.Look.ModelText = ModelText(english, entry.Look);

@@ -6,7 +6,8 @@
 
 struct TContentOptions {
   std::string ProgramDir;
-  std::string ContactSheetDir;  // empty: none
+  std::string ContactSheetDir;  // one sheet per game; empty: none
+  std::string PictureSheetDir;  // one sheet of worded pictures per language; empty: none
 };
 
 void WriteContentTree(const TContentOptions& options);

@@ -28,8 +28,7 @@ struct TModuleLook {
   std::string Id;     // name key "SName" + Id, instruction keys "SInstruction" + Id + N
   std::string Title;  // printed on the device
   std::string ModelKey;
-  // Printed on the case: the English text of ModelKey, or of "SModelIM02"
-  // for a device without a model key.
+  // Printed on the case: the English text of ModelKey.
   std::string ModelText;
   std::string Year;
   std::string SimilarTo;

@@ -47,7 +47,7 @@ std::u32string DecodeUtf8(const std::string& text) {
   return out;
 }
 
-TLanguageTexts ReadLanguageTexts(const std::string& fileName) {
+TLanguageTexts ReadLanguageTexts(const std::string& fileName, const std::string& section) {
   std::ifstream file(fileName, std::ios::binary);
   if (!file) {
     throw std::runtime_error("cannot read " + fileName);
@@ -68,7 +68,7 @@ TLanguageTexts ReadLanguageTexts(const std::string& fileName) {
     if (line.empty()) {
       continue;
     }
-    if (line == "[STRINGS]") {
+    if (line == section) {
       inStrings = true;
       continue;
     }
@@ -97,7 +97,7 @@ TLanguageTexts ReadLanguageTexts(const std::string& fileName) {
     texts.Strings.emplace_back(key, value);
   }
   if (!inStrings) {
-    throw std::runtime_error(fileName + " has no [STRINGS] line");
+    throw std::runtime_error(fileName + " has no " + section + " line");
   }
   return texts;
 }

@@ -14,8 +14,11 @@ struct TLanguageTexts {
   const std::string* Find(const std::string& key) const;
 };
 
-// Throws when a line is malformed, a key repeats or a character has no glyph.
-TLanguageTexts ReadLanguageTexts(const std::string& fileName);
+// The lines after the section line are the texts, those before it the
+// header. Throws when a line is malformed, a key repeats or a character has
+// no glyph. The words of the pictures use the same form under "[PICTURES]".
+TLanguageTexts ReadLanguageTexts(const std::string& fileName,
+                                 const std::string& section = "[STRINGS]");
 
 enum class TTextEncoding { kUtf8WithMark, kUtf16LeWithMark };
 TBytes EncodeStringsFile(const TLanguageTexts& texts, TTextEncoding encoding);

@@ -1,6 +1,9 @@
 #include "tools/menu_pictures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 
 #include "tools/lcd_shapes.h"
 
@@ -9,49 +12,45 @@ namespace {
 constexpr uint32_t kGold = 0xFFD23C;
 constexpr uint32_t kNavy = 0x14204A;
 
-struct TLabelledPicture {
-  const char* Name;
-  const char* English;
+// Word keys of the captions, in the order of the base picture table; the
+// picture of key K is "K.bmp".
+constexpr const char* kCaptions[] = {
+    "Captions/SelectGame",     "Captions/ExitGame",    "Captions/Settings",
+    "Captions/SelectLanguage", "Captions/GameLoading", "Captions/Information",
+    "Captions/Instructions",   "Captions/HallOfFame",
 };
+constexpr const char* kPleaseWait = "Captions/PleaseWait";
 
-constexpr TLabelledPicture kCaptions[] = {
-    {"Captions/SelectGame.bmp", "Select a game"},
-    {"Captions/ExitGame.bmp", "Leave Orvane"},
-    {"Captions/Settings.bmp", "Settings"},
-    {"Captions/SelectLanguage.bmp", "Select a language"},
-    {"Captions/GameLoading.bmp", "Loading the game"},
-    {"Captions/Information.bmp", "Information"},
-    {"Captions/Instructions.bmp", "How to play"},
-    {"Captions/HallOfFame.bmp", "Credits"},
+// Word keys of the buttons; the pictures of key K are "K_0.bmp" (normal)
+// and "K_1.bmp" (focused).
+constexpr const char* kButtons[] = {
+    "Buttons/Yes",          "Buttons/No",       "Buttons/Credits",  "Buttons/Exit",
+    "Buttons/Settings",     "Buttons/Random",   "Buttons/Play",     "Buttons/Information",
+    "Buttons/Instructions", "Buttons/View",     "Buttons/Back",     "Buttons/GameA",
+    "Buttons/GameB",        "Buttons/Pause",    "Buttons/Accept",   "Buttons/Graphics",
+    "Buttons/Sound",        "Buttons/Controls", "Buttons/Advanced", "Buttons/Languages",
 };
+constexpr const char* kPaused = "Buttons/Paused";
+constexpr const char* kIntroTagline = "Intro/Tagline";
+constexpr const char* kIntroPrompt = "Intro/Prompt";
 
-constexpr TLabelledPicture kButtons[] = {
-    {"Buttons/Yes", "Yes"},
-    {"Buttons/No", "No"},
-    {"Buttons/Credits", "Credits"},
-    {"Buttons/Exit", "Exit"},
-    {"Buttons/Settings", "Settings"},
-    {"Buttons/Random", "Random"},
-    {"Buttons/Play", "Play"},
-    {"Buttons/Information", "Information"},
-    {"Buttons/Instructions", "Instructions"},
-    {"Buttons/View", "View"},
-    {"Buttons/Back", "Back"},
-    {"Buttons/GameA", "Game A"},
-    {"Buttons/GameB", "Game B"},
-    {"Buttons/Pause", "Pause"},
-    {"Buttons/Accept", "Accept"},
-    {"Buttons/Graphics", "Graphics"},
-    {"Buttons/Sound", "Sound"},
-    {"Buttons/Controls", "Controls"},
-    {"Buttons/Advanced", "Advanced"},
-    {"Buttons/Languages", "Languages"},
-};
+// Below these sizes (pixels at the design size) a word would read badly on
+// the smallest screen, so a longer word must be found instead.
+constexpr double kSmallestCaptionText = 20;
+constexpr double kSmallestButtonText = 13;
 
-std::string Label(const std::map<std::string, std::string>& labels, const std::string& name,
-                  const char* english) {
-  const auto found = labels.find(name);
-  return found != labels.end() ? found->second : english;
+const std::string& Word(const TPictureWords& words, const std::string& key) {
+  const auto found = words.find(key);
+  if (found == words.end() || found->second.empty()) {
+    throw std::runtime_error("no word for the picture " + key);
+  }
+  return found->second;
+}
+
+void CheckTextSize(double size, double smallest, const std::string& text) {
+  if (size < smallest) {
+    throw std::runtime_error("\"" + text + "\" is too long for its picture");
+  }
 }
 
 // The band leaves the picture's ends black: the paged screens print their
@@ -82,7 +81,8 @@ TRgbImage DrawCaption(const TFonts& fonts, const std::string& text, int32_t heig
   SetColour(cr, 0x000000, 0.6);
   DrawTextInBox(cr, fonts.Bold(), size, 138, 2, 364, height, text);
   SetColour(cr, 0xFFFFFF);
-  DrawTextInBox(cr, fonts.Bold(), size, 136, 0, 364, height, text);
+  CheckTextSize(DrawTextInBox(cr, fonts.Bold(), size, 136, 0, 364, height, text),
+                std::min(size, kSmallestCaptionText), text);
   return canvas.ToImage();
 }
 
@@ -99,7 +99,8 @@ TRgbImage DrawButton(const TFonts& fonts, const std::string& text, bool focused)
   RoundedRect(cr, 5, 7, 118, 50, 13);
   cairo_stroke(cr);
   SetColour(cr, focused ? 0x2A1800 : 0xFFFFFF);
-  DrawTextInBox(cr, fonts.Bold(), 19, 10, 6, 108, 52, text);
+  CheckTextSize(DrawTextInBox(cr, fonts.Bold(), 19, 10, 6, 108, 52, text), kSmallestButtonText,
+                text);
   return canvas.ToImage();
 }
 
@@ -117,7 +118,8 @@ TRgbImage DrawPaused(const TFonts& fonts, const std::string& text) {
   cairo_rectangle(cr, 16, 20, 6, 24);
   cairo_rectangle(cr, 26, 20, 6, 24);
   cairo_fill(cr);
-  DrawTextInBox(cr, fonts.Bold(), 17, 36, 6, 84, 52, text);
+  CheckTextSize(DrawTextInBox(cr, fonts.Bold(), 17, 36, 6, 84, 52, text), kSmallestButtonText,
+                text);
   return canvas.ToImage();
 }
 
@@ -208,7 +210,7 @@ void DrawMiniDevice(cairo_t* cr, double x, double y, double w, uint32_t body, do
   cairo_restore(cr);
 }
 
-TRgbImage DrawIntro(const TFonts& fonts) {
+TRgbImage DrawIntro(const TFonts& fonts, const std::string& tagline, const std::string& prompt) {
   TCanvas canvas(640, 480, 0x000000);
   cairo_t* cr = canvas.Cr();
   cairo_pattern_t* glow = cairo_pattern_create_radial(320, 200, 20, 320, 240, 420);
@@ -233,56 +235,52 @@ TRgbImage DrawIntro(const TFonts& fonts) {
   SetVerticalGradient(cr, 60, 150, 0xFFF4B0, 0xE89A10);
   DrawText(cr, fonts.Bold(), 96, 320, 140, "Orvane", TAlign::kCentre);
   SetColour(cr, 0xDCE4FF);
-  DrawText(cr, fonts.Regular(), 22, 320, 182, "pocket LCD games", TAlign::kCentre);
+  CheckTextSize(DrawTextInBox(cr, fonts.Regular(), 22, 40, 160, 560, 28, tagline), 18, tagline);
   SetColour(cr, 0xFFFFFF, 0.75);
-  DrawText(cr, fonts.Regular(), 15, 320, 462, "Press Enter", TAlign::kCentre);
+  CheckTextSize(DrawTextInBox(cr, fonts.Regular(), 15, 40, 446, 560, 22, prompt), 13, prompt);
   return canvas.ToImage();
 }
 
 }  // namespace
 
-std::vector<TNamedPicture> DrawLabelledPictures(const TFonts& fonts,
-                                                const std::map<std::string, std::string>& labels) {
-  std::vector<TNamedPicture> pictures;
-  for (const TLabelledPicture& caption : kCaptions) {
-    if (labels.count(caption.Name) != 0) {
-      pictures.push_back({caption.Name, DrawCaption(fonts, labels.at(caption.Name), 64)});
-    }
-  }
-  for (const TLabelledPicture& button : kButtons) {
-    if (labels.count(button.Name) != 0) {
-      const std::string& text = labels.at(button.Name);
-      pictures.push_back({std::string(button.Name) + "_0.bmp", DrawButton(fonts, text, false)});
-      pictures.push_back({std::string(button.Name) + "_1.bmp", DrawButton(fonts, text, true)});
-    }
-  }
-  return pictures;
+std::vector<std::string> PictureWordKeys() {
+  std::vector<std::string> keys(std::begin(kCaptions), std::end(kCaptions));
+  keys.push_back(kPleaseWait);
+  keys.insert(keys.end(), std::begin(kButtons), std::end(kButtons));
+  keys.push_back(kPaused);
+  keys.push_back(kIntroTagline);
+  keys.push_back(kIntroPrompt);
+  return keys;
 }
 
-std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts,
-                                            const std::map<std::string, std::string>& labels) {
+std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts, const TPictureWords& words) {
+  std::vector<TNamedPicture> worded = DrawWordedPictures(fonts, words);
   std::vector<TNamedPicture> pictures;
+  auto take = [&worded, &pictures](const std::string& name) {
+    for (TNamedPicture& picture : worded) {
+      if (picture.Name == name) {
+        pictures.push_back(std::move(picture));
+        return;
+      }
+    }
+    throw std::runtime_error("no worded picture " + name);
+  };
   pictures.push_back({"Slider.bmp", DrawSlider()});
   pictures.push_back({"SliderThumb_0.bmp", DrawThumb(false)});
   pictures.push_back({"SliderThumb_1.bmp", DrawThumb(true)});
-  for (const TLabelledPicture& caption : kCaptions) {
-    pictures.push_back(
-        {caption.Name, DrawCaption(fonts, Label(labels, caption.Name, caption.English), 64)});
+  for (const char* caption : kCaptions) {
+    take(std::string(caption) + ".bmp");
   }
-  pictures.push_back(
-      {"Captions/PleaseWait.bmp",
-       DrawCaption(fonts, Label(labels, "Captions/PleaseWait.bmp", "Please wait"), 32)});
+  take(std::string(kPleaseWait) + ".bmp");
   pictures.push_back({"Progress.bmp", DrawProgress()});
-  for (const TLabelledPicture& button : kButtons) {
-    const std::string text = Label(labels, button.Name, button.English);
-    pictures.push_back({std::string(button.Name) + "_0.bmp", DrawButton(fonts, text, false)});
-    pictures.push_back({std::string(button.Name) + "_1.bmp", DrawButton(fonts, text, true)});
-    if (std::string(button.Name) == "Buttons/Pause") {
-      pictures.push_back(
-          {"Buttons/Paused.bmp", DrawPaused(fonts, Label(labels, "Buttons/Paused", "Paused"))});
+  for (const char* button : kButtons) {
+    take(std::string(button) + "_0.bmp");
+    take(std::string(button) + "_1.bmp");
+    if (std::string(button) == "Buttons/Pause") {
+      take(std::string(kPaused) + ".bmp");
     }
   }
-  pictures.push_back({"Intro.bmp", DrawIntro(fonts)});
+  take("Intro.bmp");
   pictures.push_back({"Left_0.bmp", DrawArrow(16, 128, M_PI, false)});
   pictures.push_back({"Left_1.bmp", DrawArrow(16, 128, M_PI, true)});
   pictures.push_back({"Right_0.bmp", DrawArrow(16, 128, 0, false)});
@@ -291,6 +289,31 @@ std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts,
   pictures.push_back({"Up_1.bmp", DrawArrow(128, 16, -M_PI / 2, true)});
   pictures.push_back({"Down_0.bmp", DrawArrow(128, 16, M_PI / 2, false)});
   pictures.push_back({"Down_1.bmp", DrawArrow(128, 16, M_PI / 2, true)});
+  return pictures;
+}
+
+std::vector<TNamedPicture> DrawWordedPictures(const TFonts& fonts, const TPictureWords& words) {
+  const std::vector<std::string> keys = PictureWordKeys();
+  for (const auto& [key, word] : words) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      throw std::runtime_error("no picture uses the word key " + key);
+    }
+  }
+  std::vector<TNamedPicture> pictures;
+  for (const char* caption : kCaptions) {
+    pictures.push_back(
+        {std::string(caption) + ".bmp", DrawCaption(fonts, Word(words, caption), 64)});
+  }
+  pictures.push_back(
+      {std::string(kPleaseWait) + ".bmp", DrawCaption(fonts, Word(words, kPleaseWait), 32)});
+  for (const char* button : kButtons) {
+    const std::string& text = Word(words, button);
+    pictures.push_back({std::string(button) + "_0.bmp", DrawButton(fonts, text, false)});
+    pictures.push_back({std::string(button) + "_1.bmp", DrawButton(fonts, text, true)});
+  }
+  pictures.push_back({std::string(kPaused) + ".bmp", DrawPaused(fonts, Word(words, kPaused))});
+  pictures.push_back(
+      {"Intro.bmp", DrawIntro(fonts, Word(words, kIntroTagline), Word(words, kIntroPrompt))});
   return pictures;
 }
 

@@ -15,14 +15,20 @@ struct TNamedPicture {
   TRgbImage Picture;
 };
 
-// The 63 fixed base pictures (every row with a design size), with the
-// captions and button texts of the given labels; missing labels fall back
-// to English.
-std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts,
-                                            const std::map<std::string, std::string>& labels);
-// Only the pictures whose labels are given: a language's replacements.
-std::vector<TNamedPicture> DrawLabelledPictures(const TFonts& fonts,
-                                                const std::map<std::string, std::string>& labels);
+// The words of the worded base pictures in one language, by word key:
+// "Captions/SelectGame", "Buttons/Yes", "Buttons/Paused", "Intro/Tagline"...
+using TPictureWords = std::map<std::string, std::string>;
+
+// Every word key the pictures use.
+std::vector<std::string> PictureWordKeys();
+
+// The 63 fixed base pictures (every row with a design size), their words in
+// the base language. Throws when a word is missing or too long for its
+// picture.
+std::vector<TNamedPicture> DrawMenuPictures(const TFonts& fonts, const TPictureWords& words);
+// The pictures that hold words (every caption, every button and the title
+// picture), as a language pack carries them.
+std::vector<TNamedPicture> DrawWordedPictures(const TFonts& fonts, const TPictureWords& words);
 // "Mouses/MouseCursorN.bmp" for N = 24, 32, 48, 64, 96: ink on magenta.
 std::vector<TNamedPicture> DrawCursors();
 

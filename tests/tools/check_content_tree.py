@@ -4,9 +4,15 @@ with tools that are not ours: ImageMagick's identify and convert read every
 picture (packed ones after unpack_pictures.py restores them), Python reads
 "Font.inf", "Strings.txt" and the game descriptions.
 
+It also checks that every language pack is whole (its own copy of every
+worded base picture, every text key, every paragraph and credit row) and that
+every game has its facts, with model keys that the game list orders by the
+numbers printed on the cases.
+
 Usage: check_content_tree.py PROGRAM_DIR; prints every fault, exits 1 on any.
 """
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -51,6 +57,23 @@ SSoundInMenu SGameA SGameB STime SAlarm SReset SLeft SRight SUpLeft SUpRight SDo
 SDownRight SShowFramePerSecond SHighQualityImageScale SSystemTime SCheatMode SGodMode
 SAutomaticMode""".split()
 
+# The base pictures that hold words: each language pack draws its own.
+WORDED_PICTURES = [name for name, _, _ in BASE_PICTURES
+                   if name.startswith(("Captions/", "Buttons/")) or name == "Intro.bmp"]
+# Words that a language spells as English does, so its picture may be the same.
+SAME_PICTURES = {"German": {"Buttons/Pause_0.bmp", "Buttons/Pause_1.bmp"},
+                 "French": {"Buttons/Pause_0.bmp", "Buttons/Pause_1.bmp"}}
+# Texts that read the same in every language: names, and words the languages share.
+SAME_TEXTS = {"~Orvane", "DejaVu Sans", "Name", "Normal"}
+
+# The preset key of each device button by touch area id (the button's key
+# bit + 1), as the controls screen names it; the instructions name them.
+PRESET_KEYS = {3: "T", 4: "Ctrl+L", 5: "Ctrl+R", 6: "Left", 7: "Right", 10: "Home", 11: "PgUp",
+               12: "End", 13: "PgDn"}
+# Keys an engine reads for buttons its device does not show: its Left and
+# Right also answer to Down-Left and Down-Right.
+EXTRA_KEYS = {"IM23_Autoslalom": {"End", "PgDn"}}
+
 GLYPHS = set(range(32, 127)) | set(range(0xA0, 0x100)) | {0x2022, 0x2026}
 
 faults = []
@@ -61,17 +84,18 @@ def fault(text):
 
 
 def identify(paths):
-    """name -> (format, width, height, type) for many files in one run."""
+    """name -> (format, width, height, type, colours, pixel signature) for many
+    files in one run."""
     result = {}
     for start in range(0, len(paths), 400):
         chunk = paths[start:start + 400]
-        out = subprocess.run([IDENTIFY, "-format", "%i|%m|%w|%h|%[type]|%k\n"] + chunk,
+        out = subprocess.run([IDENTIFY, "-format", "%i|%m|%w|%h|%[type]|%k|%#\n"] + chunk,
                              capture_output=True, text=True)
         if out.returncode != 0:
             fault("identify failed: " + out.stderr.strip())
         for line in out.stdout.splitlines():
-            name, fmt, w, h, kind, colours = line.split("|")
-            result[name] = (fmt, int(w), int(h), kind, int(colours))
+            name, fmt, w, h, kind, colours, signature = line.split("|")
+            result[name] = (fmt, int(w), int(h), kind, int(colours), signature)
     for p in paths:
         if p not in result:
             fault("identify read nothing from " + p)
@@ -184,9 +208,139 @@ def check_font(pack, pictures):
     if set(codes) != GLYPHS:
         fault("Font.inf: character set differs by %r" % sorted(set(codes) ^ GLYPHS))
     for name in ("Font_0.bmp", "Font_1.bmp"):
-        fmt, w, h, _, _ = pictures[os.path.join(pack, name)]
+        fmt, w, h, *_ = pictures[os.path.join(pack, name)]
         if fmt not in ("BMP", "BMP3") or (w, h) != (width, height):
             fault("%s: %s %dx%d, Font.inf says %dx%d" % (name, fmt, w, h, width, height))
+
+
+def numbered_count(strings, prefix):
+    """How many numbered texts the program shows: it reads prefix + 1, 2 ...
+    up to the first one missing or empty."""
+    n = 0
+    while strings.get(prefix + str(n + 1), ""):
+        n += 1
+    return n
+
+
+def credit_count(strings):
+    """The credits screen shows rows 1 up to the highest number it finds."""
+    numbers = [int(k[len("SCredits"):]) for k in strings
+               if k.startswith("SCredits") and k[len("SCredits"):].isdigit()]
+    return max(numbers, default=0)
+
+
+def names_a_thing(key):
+    return key.startswith("SModel") or key == "SMakerOrvane"
+
+
+def check_language_pack(pack, folder, base, pictures, strings, english):
+    """A language pack carries every worded base picture and every text of
+    the built-in language, drawn and written in its own language."""
+    for name in WORDED_PICTURES:
+        got = pictures.get(os.path.join(folder, name))
+        own = pictures.get(os.path.join(base, name))
+        if got is None:
+            fault("%s lacks its own %s" % (pack, name))
+        elif own is not None and got[1:3] != own[1:3]:
+            fault("%s: %s is %dx%d, the base picture %dx%d"
+                  % (pack, name, got[1], got[2], own[1], own[2]))
+        elif own is not None and got[5] == own[5] and name not in SAME_PICTURES[pack]:
+            fault("%s: %s is the English picture" % (pack, name))
+    for key, text in english.items():
+        if key not in strings:
+            fault("%s lacks %s" % (pack, key))
+        elif names_a_thing(key):
+            if strings[key] != text:
+                fault("%s: %s names %r, English %r" % (pack, key, strings[key], text))
+        elif (strings[key] == "") != (text == ""):
+            fault("%s: %s is %r where English has %r" % (pack, key, strings[key], text))
+        elif text and strings[key] == text and text not in SAME_TEXTS:
+            fault("%s: %s is left in English: %r" % (pack, key, text))
+    for prefix in ["SNeedForHelp"] + sorted({k.rstrip("0123456789") for k in english
+                                            if k.startswith("SInstruction")}):
+        if prefix == "SInstructionNotFound":
+            continue
+        mine, theirs = numbered_count(strings, prefix), numbered_count(english, prefix)
+        if mine < theirs:
+            fault("%s: %d paragraphs of %s, English has %d" % (pack, mine, prefix, theirs))
+    if credit_count(strings) < credit_count(english):
+        fault("%s: %d credit rows, English has %d"
+              % (pack, credit_count(strings), credit_count(english)))
+
+
+def check_numbering(pack, strings):
+    """A numbered text after a gap, or a credit row missing below the highest,
+    would never be shown, or be shown as its key."""
+    prefixes = {k.rstrip("0123456789") for k in strings
+                if k.startswith(("SInstruction", "SNeedForHelp"))}
+    for prefix in prefixes - {"SInstructionNotFound"}:
+        shown = numbered_count(strings, prefix)
+        late = [k for k in strings if k.startswith(prefix) and k[len(prefix):].isdigit()
+                and int(k[len(prefix):]) > shown]
+        if late:
+            fault("%s: %s follow a gap and are never shown" % (pack, sorted(late)))
+    for n in range(1, credit_count(strings) + 1):
+        if "SCredits%d" % n not in strings:
+            fault("%s: credit row %d is missing" % (pack, n))
+
+
+def check_named_keys(game, touch_ids, name_key, languages):
+    """A game's instructions name the preset key of every button its device
+    has, and no key of a button it lacks."""
+    expected = {PRESET_KEYS[i] for i in touch_ids if i in PRESET_KEYS} | EXTRA_KEYS.get(game, set())
+    prefix = "SInstruction" + name_key[len("SName"):]
+    for pack, strings in languages.items():
+        text = " ".join(strings.get(prefix + str(n), "")
+                        for n in range(1, numbered_count(strings, prefix) + 1))
+        named = {k for k in PRESET_KEYS.values()
+                 if re.search(r"(?<![\w+-])" + re.escape(k) + r"(?![\w+])", text)}
+        # In English the buttons Left and Right share their names with the keys.
+        keys = set(PRESET_KEYS.values()) - ({"Left", "Right"} if pack == "Base" else set())
+        for key in sorted((expected - named) & keys):
+            fault("%s: the %s instructions do not name the key %s" % (game, pack, key))
+        for key in sorted((named - expected) & keys):
+            fault("%s: the %s instructions name %s, which no button of the device has"
+                  % (game, pack, key))
+
+
+def parse_model_number(text):
+    """The game list's rule: IM models first, then by the number from the
+    ninth character on."""
+    is_im = text[6:8] == "IM"
+    rest = text[8:]
+    number = int(rest) if re.fullmatch(r"[+-]?[0-9]+", rest) else 0
+    return (0 if is_im else 1, number)
+
+
+def check_game_facts(games, languages):
+    """games: (pack name, description info). Every game has its model and
+    year; the list sorts the models in the order of the case numbers."""
+    english = languages["Base"]
+    rows = []
+    for game, info in games:
+        model, year = info[1], info[4]
+        if not model or not year:
+            fault("%s: model %r, year %r" % (game, model, year))
+            continue
+        if not re.fullmatch(r"(19|20)[0-9][0-9]", year):
+            fault("%s: year %r" % (game, year))
+        for pack, strings in languages.items():
+            if model not in strings:
+                fault("%s: %s has no text for the model key %s" % (game, pack, model))
+        printed = re.search(r"([0-9]+)$", english.get(model, ""))
+        if printed is None:
+            fault("%s: the model %s prints no number: %r" % (game, model, english.get(model)))
+            continue
+        rows.append((parse_model_number(model), int(printed.group(1)), game))
+    rows.sort()
+    for a, b in zip(rows, rows[1:]):
+        if a[0] == b[0]:
+            fault("%s and %s sort equal" % (a[2], b[2]))
+        elif a[1] >= b[1]:
+            fault("the list shows %s (case %d) before %s (case %d)" % (a[2], a[1], b[2], b[1]))
+    for pack, strings in languages.items():
+        if "SModelIM02" not in strings:
+            fault("%s lacks SModelIM02, the placeholder of an empty model" % pack)
 
 
 def read_ppm(path):
@@ -246,7 +400,7 @@ def main():
             files += [os.path.join(folder, n) for n in names
                       if n.lower().endswith((".bmp", ".jpg"))]
         pictures = identify(sorted(files))
-        for path, (fmt, _, _, _, _) in pictures.items():
+        for path, (fmt, *_) in pictures.items():
             if path.lower().endswith(".bmp"):
                 # ImageMagick names a BMP with a 40-byte header BMP3.
                 if fmt not in ("BMP", "BMP3"):
@@ -302,6 +456,10 @@ def main():
             for key in languages[pack]:
                 if key not in english:
                     fault("%s: %s is no key of the built-in language" % (pack, key))
+            check_language_pack(pack, os.path.join(out, "Base", pack), base, pictures,
+                                languages[pack], english)
+        for pack, strings in languages.items():
+            check_numbering(pack, strings)
         if not english.get("SBit", "").startswith(" "):
             fault("SBit must begin with a blank")
 
@@ -311,6 +469,7 @@ def main():
         for key, text in english.items():
             if key.startswith("SModel") and text in module_codes:
                 fault("%s is a module name's code: %s" % (key, text))
+        facts = []
         for game in sorted(os.listdir(games)):
             folder = os.path.join(games, game)
             cfgs = [n for n in os.listdir(folder) if n.upper().endswith(".CFG")]
@@ -319,6 +478,8 @@ def main():
                 continue
             with open(os.path.join(folder, cfgs[0]), "rb") as f:
                 d = read_cfg(f.read())
+            facts.append((game, d["info"]))
+            check_named_keys(game, {t[0] for t in d["touch"]}, d["info"][0], languages)
             w, h = d["size"]
             for name in (d["background"], d["pressed"]):
                 got = pictures.get(os.path.join(folder, name))
@@ -344,6 +505,7 @@ def main():
             for key in keys:
                 if key not in english:
                     fault("%s: English Strings.txt lacks %s" % (game, key))
+        check_game_facts(facts, languages)
     for text in faults:
         print(text)
     return 1 if faults else 0

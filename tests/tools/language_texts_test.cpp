@@ -58,3 +58,14 @@ TEST(LanguageTextsTest, WritesBothEncodingsWithMarksAndCrLf) {
   EXPECT_EQ(utf16[at], 0xC4);
   EXPECT_EQ(utf16[at + 1], 0x00);
 }
+
+TEST(LanguageTextsTest, ReadsThePictureWordsFromTheirOwnSection) {
+  TTempDir dir;
+  const std::string file =
+      WriteFile(dir.Path(), "[PICTURES]\nButtons/Back = \"Zur\xC3\xBC\x63k\"\n");
+  const TLanguageTexts words = ReadLanguageTexts(file, "[PICTURES]");
+  ASSERT_NE(words.Find("Buttons/Back"), nullptr);
+  EXPECT_EQ(*words.Find("Buttons/Back"), "Zur\xC3\xBC\x63k");
+  EXPECT_TRUE(words.Header.empty());
+  EXPECT_THROW(ReadLanguageTexts(file), std::runtime_error);
+}

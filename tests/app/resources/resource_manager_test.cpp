@@ -470,11 +470,11 @@ TEST(GeneratedContentTest, FindsTheBuiltPacks) {
   Resources = std::make_unique<TResourceManager>();
 
   ASSERT_EQ(Resources->GameCount(), 10);
-  // IM games first, by number; the others by theirs.
+  // The list runs in the order of the models printed on the cases, no two
+  // alike.
   for (int32_t i = 1; i < Resources->GameCount(); ++i) {
-    EXPECT_LE(CompareGamePacks(*Resources->GetGamePack(i - 1), *Resources->GetGamePack(i)), 0) << i;
+    EXPECT_LT(CompareGamePacks(*Resources->GetGamePack(i - 1), *Resources->GetGamePack(i)), 0) << i;
   }
-  EXPECT_TRUE(ParseModelNumber(GetModelText(*Resources->GetGamePack(0))).IsIM);
 
   EXPECT_EQ(LanguageNames(),
             (std::vector<std::u16string>{u"English", u"Deutsch", u"Fran\u00E7ais"}));
@@ -490,16 +490,22 @@ TEST(GeneratedContentTest, FindsTheBuiltPacks) {
   const std::u16string englishCustom = GetString(u"SCustom");
   EXPECT_NE(englishCustom, u"SCustom");
   EXPECT_EQ(GetString(u"SOn"), u"On");
+  for (int32_t i = 0; i < Resources->GameCount(); ++i) {
+    const TGamePack& pack = *Resources->GetGamePack(i);
+    EXPECT_EQ(GetString(GetModelText(pack)), u"OV-" + Utf8ToUtf16(std::to_string(11 + i))) << i;
+    EXPECT_EQ(GetYearText(pack), u"2026") << i;
+  }
 
-  // German (UTF-16) lacks some keys on purpose: they come from English,
-  // except the instructions.
+  // German (UTF-16) and French (UTF-8 with mark) bring their own texts,
+  // down to the last instruction paragraph; the models read the same.
   Resources->SetLanguage(1);
   EXPECT_EQ(GetString(u"SOn"), u"An");
-  EXPECT_EQ(GetString(u"SCustom"), englishCustom);
-  EXPECT_EQ(GetString(u"SInstructionEgg3"), u"SInstructionEgg3");
-  // French (UTF-8 with mark).
+  EXPECT_EQ(GetString(u"SCustom"), u"Benutzerdefiniert");
+  EXPECT_NE(GetString(u"SInstructionEgg6"), u"SInstructionEgg6");
+  EXPECT_EQ(GetString(GetModelText(*Resources->GetGamePack(0))), u"OV-11");
   Resources->SetLanguage(2);
   EXPECT_EQ(GetString(u"SOn"), u"Oui");
+  EXPECT_EQ(GetString(u"SCustom"), u"Personnalis\u00E9e");
 
   // A picture the German pack replaces comes from it.
   Resources->SetLanguage(1);
