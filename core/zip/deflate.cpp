@@ -1,6 +1,6 @@
 // Deflate and Deflate64 decoder: canonical Huffman look-up tables with one
-// level of sub-tables, where one root slot may hold two short literals; a
-// 64-bit bit buffer refilled a word at a time; word-sized match copies.
+// level of sub-tables, a 64-bit bit buffer refilled a word at a time, and
+// word-sized match copies.
 // Output goes either to a buffer that keeps the last 64 KiB as history ahead
 // of the bytes being produced and is flushed to a target stream, or straight
 // into one flat buffer.
@@ -49,18 +49,14 @@ constexpr int32_t kMaxCodeLength = 15;
 
 // A look-up table slot, packed into 32 bits:
 //   bits 0-7   bits this slot consumes: the code length plus the extra bits
-//              of a length or distance (a pair: both code lengths; a link
-//              to a sub-table: the root width)
-//   bits 8-11  the code length alone (a pair: the first code's length; a
-//              link: the sub-table's width)
-//   bit 12     a pair: two literals, the first in bits 16-23
+//              of a length or distance (a link to a sub-table: the root
+//              width)
+//   bits 8-11  the code length alone (a link: the sub-table's width)
 //   bit 13     literal (the code-length code's symbols are literals too)
 //   bit 14     link to a sub-table
 //   bit 15     end of block or invalid code (told apart by the value)
-//   bits 16-31 the literal (a pair: the first, then the second), the base of
-//              a length or distance, or the offset of the sub-table from the
-//              start of the table
-constexpr uint32_t kPairFlag = 0x1000;
+//   bits 16-31 the literal, the base of a length or distance, or the offset
+//              of the sub-table from the start of the table
 constexpr uint32_t kLiteralFlag = 0x2000;
 constexpr uint32_t kSubTableFlag = 0x4000;
 constexpr uint32_t kSpecialFlag = 0x8000;
@@ -137,41 +133,23 @@ uint32_t SymbolEntry(TAlphabet alphabet, bool deflate64, int32_t symbol, uint32_
   return kInvalidEntry;
 }
 
-// Lets a root slot whose literal leaves room for a whole second literal code
-// within the root width decode both. Slots are visited from the top down, so
-// the slot of the second code (at a lower index) still holds one literal.
-void PairLiterals(uint32_t* table, int32_t rootBits) {
-  for (int32_t i = (1 << rootBits) - 1; i >= 0; --i) {
-    const uint32_t first = table[i];
-    if ((first & kLiteralFlag) == 0) continue;
-    const uint32_t firstBits = EntryBits(first);
-    const uint32_t second = table[static_cast<uint32_t>(i) >> firstBits];
-    if ((second & kLiteralFlag) == 0 || firstBits + EntryBits(second) > static_cast<uint32_t>(rootBits)) {
-      continue;
-    }
-    table[i] = MakeEntry(EntryValue(first) | (EntryValue(second) << 8), firstBits, kLiteralFlag | kPairFlag,
-                         firstBits + EntryBits(second));
-  }
-}
-
+// The low `length` bits of code in reverse order (length 1 to 16).
 uint32_t ReverseBits(uint32_t code, int32_t length) {
-  uint32_t reversed = 0;
-  for (int32_t i = 0; i < length; ++i) {
-    reversed = (reversed << 1) | (code & 1);
-    code >>= 1;
-  }
-  return reversed;
+  code = ((code & 0x5555) << 1) | ((code >> 1) & 0x5555);
+  code = ((code & 0x3333) << 2) | ((code >> 2) & 0x3333);
+  code = ((code & 0x0F0F) << 4) | ((code >> 4) & 0x0F0F);
+  code = ((code & 0x00FF) << 8) | ((code >> 8) & 0x00FF);
+  return code >> (16 - length);
 }
 
 // Builds a canonical Huffman look-up table from one code length per symbol.
 // Unassigned bit patterns (incomplete codes) hold the invalid entry, in the
-// root and in sub-tables. The table is always filled, also when the result
-// is not acceptable to the caller or there is no table (all invalid then).
+// root and in sub-tables; without any code every slot does. Bad lengths
+// leave the table unusable.
 TBuiltTable BuildHuffmanTable(const uint8_t* lengths, int32_t symbolCount, TAlphabet alphabet,
                               bool deflate64, uint32_t* table, int32_t rootBits, int32_t capacity) {
   TBuiltTable built;
   const int32_t rootSize = 1 << rootBits;
-  for (int32_t i = 0; i < rootSize; ++i) table[i] = kInvalidEntry;
 
   int32_t count[17] = {};
   for (int32_t s = 0; s < symbolCount; ++s) {
@@ -183,6 +161,7 @@ TBuiltTable BuildHuffmanTable(const uint8_t* lengths, int32_t symbolCount, TAlph
   }
   const int32_t used = symbolCount - count[0];
   if (used == 0) {
+    for (int32_t i = 0; i < rootSize; ++i) table[i] = kInvalidEntry;
     built.Empty = true;
     return built;
   }
@@ -197,6 +176,11 @@ TBuiltTable BuildHuffmanTable(const uint8_t* lengths, int32_t symbolCount, TAlph
     if (count[len] != 0) maxLength = len;
   }
   if (left > 0 && !(used == 1 && count[1] == 1)) built.Result = TBuildResult::Incomplete;
+  // A complete code fills every root slot; otherwise the unassigned ones
+  // stay invalid.
+  if (left > 0) {
+    for (int32_t i = 0; i < rootSize; ++i) table[i] = kInvalidEntry;
+  }
 
   // Symbols sorted by code length, then by value: canonical order.
   int32_t offsets[18] = {};
@@ -255,7 +239,6 @@ TBuiltTable BuildHuffmanTable(const uint8_t* lengths, int32_t symbolCount, TAlph
       --remaining[len];
     }
   }
-  if (alphabet == TAlphabet::LitLen) PairLiterals(table, rootBits);
   return built;
 }
 
@@ -357,7 +340,7 @@ class TInflater {
   bool FixedBlock();
   bool DynamicBlock();
   bool DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist);
-  template <bool kDeflate64>
+  template <bool kDeflate64, bool kCheckHistory>
   TFastExit FastDecode(const uint32_t* litLen, const uint32_t* dist);
   bool DecodeEntry(const uint32_t* table, int32_t rootBits, uint32_t& entry);
   bool SlowSymbol(const uint32_t* litLen, const uint32_t* dist, bool& endOfBlock);
@@ -602,17 +585,13 @@ bool TInflater::DynamicBlock() {
 }
 
 // Looks up one code with the careful bit reader; false for an invalid code
-// or when the code needs more bits than the input holds. A pair of literals
-// yields its first one only: the second one's bits may lie beyond the input.
+// or when the code needs more bits than the input holds.
 bool TInflater::DecodeEntry(const uint32_t* table, int32_t rootBits, uint32_t& entry) {
   EnsureBits(kMaxCodeLength);
   entry = table[PeekBits(rootBits)];
   if ((entry & kSubTableFlag) != 0) {
     DEFLATE_CHECK(DropBits(rootBits), false);
     entry = table[EntryValue(entry) + PeekBits(static_cast<int32_t>(EntryCodeBits(entry)))];
-  }
-  if ((entry & kPairFlag) != 0) {
-    entry = MakeEntry(EntryValue(entry) & 0xFF, EntryCodeBits(entry), kLiteralFlag, EntryCodeBits(entry));
   }
   DEFLATE_CHECK((entry & kSpecialFlag) == 0 || EntryValue(entry) != kInvalidValue, false);
   return DropBits(static_cast<int32_t>(EntryCodeBits(entry)));
@@ -639,18 +618,21 @@ bool TInflater::SlowSymbol(const uint32_t* litLen, const uint32_t* dist, bool& e
 
 // Hot loop: runs while kFastInputMargin input bytes and kFastOutputMargin
 // bytes of output room remain, so that it needs no bounds checks. The bit
-// buffer is refilled a whole word at a time, a root slot may yield two
-// literals, up to three literal slots are taken per refill, the next slot is
-// looked up while a match is being copied, and matches are copied 8 or 16
-// bytes at a time.
-template <bool kDeflate64>
+// buffer is refilled a whole word at a time, up to three literals are taken
+// per refill, the next slot is looked up while a match is being copied, and
+// matches are copied 8 or 16 bytes at a time. kCheckHistory: a distance may
+// reach before the start of a flat output; the loop then also ends once a
+// whole window lies behind.
+template <bool kDeflate64, bool kCheckHistory>
 TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
   constexpr uint64_t kLitLenMask = (1u << kLitLenRootBits) - 1;
   constexpr uint64_t kDistMask = (1u << kDistRootBits) - 1;
+  // The rest of a period of 2 to 7 bytes that makes it at least 8 bytes.
+  constexpr uint8_t kPeriodHead[8] = {0, 0, 6, 6, 4, 5, 6, 7};
   const uint8_t* in = inPtr_;
-  const uint8_t* const inEnd = inEnd_;
+  const uint8_t* const inLimit = inEnd_ - kFastInputMargin;
   uint8_t* out = out_;
-  uint8_t* outStop = outStop_;
+  uint8_t* outLimit = outStop_ - kFastOutputMargin;
   const uint8_t* const history = history_;
   uint64_t bitBuf = bitBuf_;
   uint32_t bitCount = static_cast<uint32_t>(bitCount_);
@@ -661,43 +643,36 @@ TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
     uint64_t word;
     std::memcpy(&word, in, sizeof(word));
     bitBuf |= word << bitCount;
-    in += (63 - bitCount) >> 3;
+    in += (bitCount ^ 63) >> 3;
     bitCount |= 56;
   };
   auto consume = [&](uint32_t bits) {
     bitBuf >>= bits;
     bitCount -= bits;
   };
-  // One or two literals; two bytes are always stored.
-  auto putLiterals = [&](uint32_t entry) {
-    const auto pair = static_cast<uint16_t>(EntryValue(entry));
-    std::memcpy(out, &pair, sizeof(pair));
-    out += 1 + ((entry & kPairFlag) >> 12);
-  };
-
   refill();
   uint32_t entry = litLen[bitBuf & kLitLenMask];
   do {
-    // Here entry is the root slot of the next code and 56 bits are valid
-    // after the refill. A code with its extra bits takes at most 15 + 5 bits
-    // (15 + 16 in Deflate64), a distance at most 15 + 14.
-    refill();
+    // Here entry is the root slot of the next code and at least 56 bits are
+    // valid. A code with its extra bits takes at most 15 + 5 bits (15 + 16
+    // in Deflate64), a distance at most 15 + 14.
     if ((entry & kLiteralFlag) != 0) {
       // Root slots take at most kLitLenRootBits bits each: three of them
       // leave enough bits for the next root look-up.
       consume(EntryBits(entry));
-      putLiterals(entry);
+      *out++ = static_cast<uint8_t>(EntryValue(entry));
       entry = litLen[bitBuf & kLitLenMask];
       if ((entry & kLiteralFlag) != 0) {
         consume(EntryBits(entry));
-        putLiterals(entry);
+        *out++ = static_cast<uint8_t>(EntryValue(entry));
         entry = litLen[bitBuf & kLitLenMask];
         if ((entry & kLiteralFlag) != 0) {
           consume(EntryBits(entry));
-          putLiterals(entry);
+          *out++ = static_cast<uint8_t>(EntryValue(entry));
           entry = litLen[bitBuf & kLitLenMask];
         }
       }
+      refill();
       continue;
     }
     if ((entry & kSubTableFlag) != 0) {
@@ -707,6 +682,7 @@ TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
         consume(EntryBits(entry));
         *out++ = static_cast<uint8_t>(EntryValue(entry));
         entry = litLen[bitBuf & kLitLenMask];
+        refill();
         continue;
       }
     }
@@ -736,9 +712,10 @@ TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
     saved = bitBuf;
     consume(EntryBits(entry));
     const uint32_t distance = EntryValue(entry) + EntryExtra(saved, entry);
+    refill();
 
     if ((kDeflate64 && length > static_cast<uint32_t>(kMaxFastMatch)) ||
-        distance > static_cast<uint32_t>(out - history)) [[unlikely]] {
+        (kCheckHistory && distance > static_cast<uint32_t>(out - history))) [[unlikely]] {
       // A long Deflate64 match, or one that reaches before a flat output.
       inPtr_ = in;
       out_ = out;
@@ -748,14 +725,13 @@ TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
         return TFastExit::Failed;
       }
       out = out_;
-      outStop = outStop_;
-      refill();
+      if (outStop_ - out < kFastOutputMargin) break;
+      outLimit = outStop_ - kFastOutputMargin;
       entry = litLen[bitBuf & kLitLenMask];
       continue;
     }
 
     // The next slot is looked up before the copy, which does not need it.
-    refill();
     entry = litLen[bitBuf & kLitLenMask];
     uint8_t* dst = out;
     const uint8_t* src = out - distance;
@@ -784,18 +760,18 @@ TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
     } else {
       // A short period: copy bytes until a multiple of the period is at
       // least 8, then copy words from that far back.
-      const uint32_t period = distance * ((8 + distance - 1) / distance);
-      const uint32_t head = period - distance < length ? period - distance : length;
+      const uint32_t head = kPeriodHead[distance] < length ? kPeriodHead[distance] : length;
       for (uint32_t i = 0; i < head; ++i) dst[i] = src[i];
       dst += head;
-      src = dst - period;
+      src = dst - (head + distance);
       while (dst < out) {
         std::memcpy(dst, src, 8);
         dst += 8;
         src += 8;
       }
     }
-  } while (inEnd - in >= kFastInputMargin && outStop - out >= kFastOutputMargin);
+  } while (in <= inLimit && out <= outLimit &&
+           (!kCheckHistory || out - history < static_cast<ptrdiff_t>(kWindowSize)));
 
   inPtr_ = in;
   out_ = out;
@@ -807,7 +783,15 @@ TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
 bool TInflater::DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist) {
   for (;;) {
     if (inEnd_ - inPtr_ >= kFastInputMargin && outStop_ - out_ >= kFastOutputMargin) {
-      const TFastExit exit = deflate64_ ? FastDecode<true>(litLen, dist) : FastDecode<false>(litLen, dist);
+      // Only the first window of a flat output has distances that reach
+      // before its start.
+      const bool checkHistory = out_ - history_ < kWindowSize;
+      TFastExit exit;
+      if (deflate64_) {
+        exit = checkHistory ? FastDecode<true, true>(litLen, dist) : FastDecode<true, false>(litLen, dist);
+      } else {
+        exit = checkHistory ? FastDecode<false, true>(litLen, dist) : FastDecode<false, false>(litLen, dist);
+      }
       if (exit == TFastExit::EndOfBlock) return true;
       DEFLATE_CHECK(exit == TFastExit::Margin, false);
       if (inEnd_ - inPtr_ >= kFastInputMargin && outStop_ - out_ >= kFastOutputMargin) continue;
