@@ -22,6 +22,13 @@
     }                                     \
   } while (false)
 
+// x86-64 processors without BMI2 run a generic build of the fast loop.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVANE_DEFLATE_BMI2 1
+#else
+#define ORVANE_DEFLATE_BMI2 0
+#endif
+
 namespace {
 
 constexpr int32_t kWindowSize = 65536;
@@ -341,11 +348,22 @@ class TInflater {
   bool DynamicBlock();
   bool DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist);
   template <bool kDeflate64, bool kCheckHistory>
-  TFastExit FastDecode(const uint32_t* litLen, const uint32_t* dist);
+  TFastExit FastLoop(const uint32_t* litLen, const uint32_t* dist);
+  template <bool kDeflate64, bool kCheckHistory>
+  [[gnu::always_inline]] inline TFastExit FastDecode(const uint32_t* litLen, const uint32_t* dist);
+  template <bool kDeflate64, bool kCheckHistory>
+  [[gnu::noinline]] TFastExit FastDecodeGeneric(const uint32_t* litLen, const uint32_t* dist);
+#if ORVANE_DEFLATE_BMI2
+  template <bool kDeflate64, bool kCheckHistory>
+  [[gnu::noinline, gnu::target("bmi2")]] TFastExit FastDecodeBmi2(const uint32_t* litLen, const uint32_t* dist);
+#endif
   bool DecodeEntry(const uint32_t* table, int32_t rootBits, uint32_t& entry);
   bool SlowSymbol(const uint32_t* litLen, const uint32_t* dist, bool& endOfBlock);
 
   const bool deflate64_;
+#if ORVANE_DEFLATE_BMI2
+  const bool bmi2_ = __builtin_cpu_supports("bmi2") != 0;
+#endif
   TDeflateInput* const input_ = nullptr;  // none for input held in memory
   TBaseStream* const dest_ = nullptr;     // none for a flat output
   TTables& tables_;
@@ -624,7 +642,7 @@ bool TInflater::SlowSymbol(const uint32_t* litLen, const uint32_t* dist, bool& e
 // reach before the start of a flat output; the loop then also ends once a
 // whole window lies behind.
 template <bool kDeflate64, bool kCheckHistory>
-TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
+inline TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
   constexpr uint64_t kLitLenMask = (1u << kLitLenRootBits) - 1;
   constexpr uint64_t kDistMask = (1u << kDistRootBits) - 1;
   // The rest of a period of 2 to 7 bytes that makes it at least 8 bytes.
@@ -780,6 +798,28 @@ TFastExit TInflater::FastDecode(const uint32_t* litLen, const uint32_t* dist) {
   return exit;
 }
 
+template <bool kDeflate64, bool kCheckHistory>
+TFastExit TInflater::FastDecodeGeneric(const uint32_t* litLen, const uint32_t* dist) {
+  return FastDecode<kDeflate64, kCheckHistory>(litLen, dist);
+}
+
+#if ORVANE_DEFLATE_BMI2
+// The same loop compiled for processors with BMI2, whose shifts by a
+// register count and bit-field extracts take one instruction each.
+template <bool kDeflate64, bool kCheckHistory>
+TFastExit TInflater::FastDecodeBmi2(const uint32_t* litLen, const uint32_t* dist) {
+  return FastDecode<kDeflate64, kCheckHistory>(litLen, dist);
+}
+#endif
+
+template <bool kDeflate64, bool kCheckHistory>
+TFastExit TInflater::FastLoop(const uint32_t* litLen, const uint32_t* dist) {
+#if ORVANE_DEFLATE_BMI2
+  if (bmi2_) return FastDecodeBmi2<kDeflate64, kCheckHistory>(litLen, dist);
+#endif
+  return FastDecodeGeneric<kDeflate64, kCheckHistory>(litLen, dist);
+}
+
 bool TInflater::DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist) {
   for (;;) {
     if (inEnd_ - inPtr_ >= kFastInputMargin && outStop_ - out_ >= kFastOutputMargin) {
@@ -788,9 +828,9 @@ bool TInflater::DecodeHuffmanCodes(const uint32_t* litLen, const uint32_t* dist)
       const bool checkHistory = out_ - history_ < kWindowSize;
       TFastExit exit;
       if (deflate64_) {
-        exit = checkHistory ? FastDecode<true, true>(litLen, dist) : FastDecode<true, false>(litLen, dist);
+        exit = checkHistory ? FastLoop<true, true>(litLen, dist) : FastLoop<true, false>(litLen, dist);
       } else {
-        exit = checkHistory ? FastDecode<false, true>(litLen, dist) : FastDecode<false, false>(litLen, dist);
+        exit = checkHistory ? FastLoop<false, true>(litLen, dist) : FastLoop<false, false>(litLen, dist);
       }
       if (exit == TFastExit::EndOfBlock) return true;
       DEFLATE_CHECK(exit == TFastExit::Margin, false);
