@@ -183,11 +183,6 @@ TBuiltTable BuildHuffmanTable(const uint8_t* lengths, int32_t symbolCount, TAlph
     if (count[len] != 0) maxLength = len;
   }
   if (left > 0 && !(used == 1 && count[1] == 1)) built.Result = TBuildResult::Incomplete;
-  // A complete code fills every root slot; otherwise the unassigned ones
-  // stay invalid.
-  if (left > 0) {
-    for (int32_t i = 0; i < rootSize; ++i) table[i] = kInvalidEntry;
-  }
 
   // Symbols sorted by code length, then by value: canonical order.
   int32_t offsets[18] = {};
@@ -199,49 +194,58 @@ TBuiltTable BuildHuffmanTable(const uint8_t* lengths, int32_t symbolCount, TAlph
 
   int32_t remaining[17];
   std::memcpy(remaining, count, sizeof(remaining));
-  const uint32_t rootMask = static_cast<uint32_t>(rootSize) - 1;
   uint32_t code = 0;
   int32_t index = 0;
+  // The root grows by doubling: each code is stored once, at the length
+  // where it ends, and the doublings copy it to every slot it owns. Slots no
+  // code owns keep the invalid entry of the first slot.
+  table[0] = kInvalidEntry;
+  for (int32_t len = 1; len <= rootBits; ++len, code <<= 1) {
+    std::memcpy(table + (1 << (len - 1)), table, sizeof(uint32_t) << (len - 1));
+    for (int32_t k = 0; k < count[len]; ++k, ++code) {
+      table[ReverseBits(code, len)] =
+          SymbolEntry(alphabet, deflate64, sorted[index++], static_cast<uint32_t>(len));
+      --remaining[len];
+    }
+  }
+
+  // Longer codes go to sub-tables.
+  const uint32_t rootMask = static_cast<uint32_t>(rootSize) - 1;
   int32_t nextFree = rootSize;
   uint32_t subPrefix = std::numeric_limits<uint32_t>::max();
   int32_t subOffset = 0;
   int32_t subBits = 0;
-  for (int32_t len = 1; len <= maxLength; ++len, code <<= 1) {
+  for (int32_t len = rootBits + 1; len <= maxLength; ++len, code <<= 1) {
     for (int32_t k = 0; k < count[len]; ++k, ++code) {
       const int32_t symbol = sorted[index++];
       const uint32_t reversed = ReverseBits(code, len);
-      if (len <= rootBits) {
-        const uint32_t entry = SymbolEntry(alphabet, deflate64, symbol, static_cast<uint32_t>(len));
-        for (uint32_t i = reversed; i < static_cast<uint32_t>(rootSize); i += 1u << len) table[i] = entry;
-      } else {
-        const uint32_t prefix = reversed & rootMask;
-        if (prefix != subPrefix) {
-          // Widen the sub-table until the codes still to place fill it.
-          int32_t width = len - rootBits;
-          int32_t slots = 1 << width;
-          while (width + rootBits < maxLength) {
-            slots -= remaining[width + rootBits];
-            if (slots <= 0) break;
-            ++width;
-            slots <<= 1;
-          }
-          if (nextFree + (1 << width) > capacity) {
-            built.Result = TBuildResult::BadLengths;
-            return built;
-          }
-          subPrefix = prefix;
-          subOffset = nextFree;
-          subBits = width;
-          nextFree += 1 << width;
-          for (int32_t i = 0; i < (1 << width); ++i) table[subOffset + i] = kInvalidEntry;
-          table[prefix] = MakeEntry(static_cast<uint32_t>(subOffset), static_cast<uint32_t>(width),
-                                    kSubTableFlag, static_cast<uint32_t>(rootBits));
+      const uint32_t prefix = reversed & rootMask;
+      if (prefix != subPrefix) {
+        // Widen the sub-table until the codes still to place fill it.
+        int32_t width = len - rootBits;
+        int32_t slots = 1 << width;
+        while (width + rootBits < maxLength) {
+          slots -= remaining[width + rootBits];
+          if (slots <= 0) break;
+          ++width;
+          slots <<= 1;
         }
-        const uint32_t entry =
-            SymbolEntry(alphabet, deflate64, symbol, static_cast<uint32_t>(len - rootBits));
-        for (uint32_t i = reversed >> rootBits; i < (1u << subBits); i += 1u << (len - rootBits)) {
-          table[subOffset + i] = entry;
+        if (nextFree + (1 << width) > capacity) {
+          built.Result = TBuildResult::BadLengths;
+          return built;
         }
+        subPrefix = prefix;
+        subOffset = nextFree;
+        subBits = width;
+        nextFree += 1 << width;
+        for (int32_t i = 0; i < (1 << width); ++i) table[subOffset + i] = kInvalidEntry;
+        table[prefix] = MakeEntry(static_cast<uint32_t>(subOffset), static_cast<uint32_t>(width),
+                                  kSubTableFlag, static_cast<uint32_t>(rootBits));
+      }
+      const uint32_t entry =
+          SymbolEntry(alphabet, deflate64, symbol, static_cast<uint32_t>(len - rootBits));
+      for (uint32_t i = reversed >> rootBits; i < (1u << subBits); i += 1u << (len - rootBits)) {
+        table[subOffset + i] = entry;
       }
       --remaining[len];
     }
