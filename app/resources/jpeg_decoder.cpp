@@ -14,8 +14,11 @@ namespace {
 // Progressive files may hold many scans; a few hundred is far beyond what a
 // writer makes, and each scan costs a pass over the picture.
 constexpr int kMaxScans = 500;
-// The library's own working memory, beyond the picture itself.
-constexpr long kMaxLibraryMemory = 512L << 20;
+// The library's own working memory, beyond the file and the pixels: a
+// progressive picture keeps all its coefficients, which count here, so a
+// tiny file that declares a huge progressive picture is refused before its
+// memory is taken.
+constexpr long kMaxLibraryMemory = 64L << 20;
 
 struct TJpegErrorManager {
   jpeg_error_mgr Library;
@@ -77,21 +80,24 @@ bool DecodeJpegShim(const uint8_t* data, size_t size, TPixelBuffer& picture, cha
   if (cinfo.out_color_space != JCS_RGB && cinfo.out_color_space != JCS_GRAYSCALE) {
     Fail(errors, "BMP output must be grayscale or RGB");
   }
-  if (cinfo.image_width > kMaxPictureSide || cinfo.image_height > kMaxPictureSide) {
+  if (cinfo.image_width > kMaxPictureSide || cinfo.image_height > kMaxPictureSide ||
+      PixelBufferStride(cinfo.image_width, 32) * cinfo.image_height > kMaxPictureBytes) {
     Fail(errors, "Picture too large");
   }
   // Both expand to blue, green, red and a pad byte, as a 24-bit or grey
   // palette picture would convert.
   cinfo.out_color_space = JCS_EXT_BGRX;
   cinfo.quantize_colors = FALSE;
-  if (!InitPixelBuffer(static_cast<int32_t>(cinfo.image_width), static_cast<int32_t>(cinfo.image_height), 32,
+  // The library takes its memory here, within its limit; the pixels come
+  // only once it has accepted the picture.
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||
+      cinfo.output_components != 4) {
+    Fail(errors, "Unexpected JPEG output size");
+  }
+  if (!InitPixelBuffer(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 32,
                        picture, false)) {
     Fail(errors, "Picture too large");
-  }
-  jpeg_start_decompress(&cinfo);
-  if (cinfo.output_width != static_cast<JDIMENSION>(picture.Width) ||
-      cinfo.output_height != static_cast<JDIMENSION>(picture.Height) || cinfo.output_components != 4) {
-    Fail(errors, "Unexpected JPEG output size");
   }
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW rows[4];
