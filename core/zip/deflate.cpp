@@ -15,6 +15,8 @@
 
 // Every check of the compressed data and of the output's room goes through
 // this one macro: a failed check leaves the routine with its failure value.
+// The fast loop ends with TFastExit::Failed instead, which its caller checks
+// here too: one exit from the loop keeps the loop's registers free.
 #define DEFLATE_CHECK(condition, failure) \
   do {                                    \
     if (!(condition)) [[unlikely]] {      \
