@@ -1,9 +1,9 @@
 // Deflate decoding speed, ours against zlib's inflate and libdeflate on the
 // same streams in the same run. Ours is timed twice: as a pack entry is
 // decoded (a refillable input, a 64 KiB window flushed to a target stream)
-// and into one flat buffer. The corpus mixes program binaries, text and
-// pictures: system files read at run time where they exist, generated data
-// otherwise.
+// and into one flat buffer. A ratio is the reference's time over ours: above
+// 1 ours is faster. The corpus mixes program binaries, text and pictures:
+// system files read at run time where they exist, generated data otherwise.
 //
 // Usage: deflate_bench [repetitions]
 #include <libdeflate.h>

@@ -1,9 +1,8 @@
 // Deflate and Deflate64 decoder: canonical Huffman look-up tables with one
 // level of sub-tables, a 64-bit bit buffer refilled a word at a time, and
-// word-sized match copies.
-// Output goes either to a buffer that keeps the last 64 KiB as history ahead
-// of the bytes being produced and is flushed to a target stream, or straight
-// into one flat buffer.
+// word-sized match copies. Output goes either to a buffer that keeps the last
+// 64 KiB as history ahead of the bytes being produced and is flushed to a
+// target stream, or straight into one flat buffer.
 #include "core/zip/deflate.h"
 
 #include <cstring>
@@ -24,7 +23,8 @@
     }                                     \
   } while (false)
 
-// x86-64 processors without BMI2 run a generic build of the fast loop.
+// On x86-64 the fast loop is built twice, generic and for BMI2, and the
+// processor picks one at run time.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVANE_DEFLATE_BMI2 1
 #else
@@ -50,8 +50,8 @@ constexpr int32_t kMaxFastMatch = 258;
 // the end of a match.
 constexpr int32_t kCopyOverrun = 32;
 constexpr int32_t kFastOutputMargin = kMaxFastMatch + kCopyOverrun;
-// Up to three refills of 8 bytes each per fast-loop round, each taking at
-// most 7 bytes.
+// At most two refills per fast-loop round, each reading 8 bytes and taking
+// at most 7 of them.
 constexpr int32_t kFastInputMargin = 32;
 
 constexpr int32_t kMaxCodeLength = 15;
