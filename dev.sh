@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libjpeg-dev libbz2-dev liblzma-dev
+  zlib1g-dev libjpeg-dev libbz2-dev liblzma-dev libdeflate-dev
   zip unzip 7zip python3
   libcairo2-dev libzip-dev fonts-dejavu-core imagemagick libjpeg-turbo-progs
   libsdl2-dev libx11-dev xvfb x11-utils openbox xdotool

@@ -1,8 +1,12 @@
-// Deflate decoding speed, ours against zlib's inflate on the same streams in
-// the same run. The corpus mixes program binaries, text and pictures: system
-// files read at run time where they exist, generated data otherwise.
+// Deflate decoding speed, ours against zlib's inflate and libdeflate on the
+// same streams in the same run. Ours is timed twice: as a pack entry is
+// decoded (a refillable input, a 64 KiB window flushed to a target stream)
+// and into one flat buffer. A ratio is the reference's time over ours: above
+// 1 ours is faster. The corpus mixes program binaries, text and pictures:
+// system files read at run time where they exist, generated data otherwise.
 //
 // Usage: deflate_bench [repetitions]
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -100,14 +104,22 @@ TBytes Compress(const TBytes& data, int level) {
   return out;
 }
 
-bool OursDecode(const TEntry& entry, TBytes& out) {
+// As the zip reader drives it: the output limit is the entry's size.
+bool OursEntryDecode(const TEntry& entry, TBytes& out) {
   TSpanSource source(entry.packed.data(), static_cast<int64_t>(entry.packed.size()));
   TBufferSink sink(out);
   TDeflateInput input{};
   bool ok = DeflateInputInit(source, input, static_cast<int64_t>(entry.packed.size()));
-  if (ok) ok = InflateEntry(false, input, sink);
+  if (ok) ok = InflateEntry(false, input, sink, static_cast<int64_t>(entry.plain.size()));
   DeflateInputFree(input);
   return ok && sink.Written() == static_cast<int64_t>(entry.plain.size());
+}
+
+bool OursFlatDecode(const TEntry& entry, TBytes& out) {
+  int64_t written = 0;
+  return InflateBuffer(false, entry.packed.data(), static_cast<int64_t>(entry.packed.size()), out.data(),
+                       static_cast<int64_t>(out.size()), written) &&
+         written == static_cast<int64_t>(entry.plain.size());
 }
 
 bool ZlibDecode(const TEntry& entry, TBytes& out) {
@@ -123,6 +135,12 @@ bool ZlibDecode(const TEntry& entry, TBytes& out) {
   return ok;
 }
 
+bool LibdeflateDecode(libdeflate_decompressor* decompressor, const TEntry& entry, TBytes& out) {
+  size_t written = 0;
+  return libdeflate_deflate_decompress(decompressor, entry.packed.data(), entry.packed.size(), out.data(),
+                                       out.size(), &written) == LIBDEFLATE_SUCCESS &&
+         written == entry.plain.size();
+}
 
 }  // namespace
 
@@ -141,6 +159,25 @@ int main(int argc, char** argv) {
   }
   for (uint32_t i = 0; i < 4; ++i) corpus.push_back({"picture", GeneratedPicture(640, 480, i), {}});
 
+  libdeflate_decompressor* const decompressor = libdeflate_alloc_decompressor();
+  if (decompressor == nullptr) {
+    std::fprintf(stderr, "no libdeflate decompressor\n");
+    return 1;
+  }
+  enum { kEntry, kFlat, kZlib, kLibdeflate, kDecoders };
+  auto decode = [decompressor](int which, const TEntry& entry, TBytes& out) {
+    switch (which) {
+      case kEntry:
+        return OursEntryDecode(entry, out);
+      case kFlat:
+        return OursFlatDecode(entry, out);
+      case kZlib:
+        return ZlibDecode(entry, out);
+      default:
+        return LibdeflateDecode(decompressor, entry, out);
+    }
+  };
+
   size_t maxPlain = 0;
   for (const int level : {1, 6, 9}) {
     size_t plainTotal = 0;
@@ -152,31 +189,46 @@ int main(int argc, char** argv) {
       maxPlain = std::max(maxPlain, entry.plain.size());
     }
     TBytes out(maxPlain);
-    for (const TEntry& entry : corpus) {
-      std::fill(out.begin(), out.end(), 0);
-      if (!OursDecode(entry, out) || !std::equal(entry.plain.begin(), entry.plain.end(), out.begin())) {
-        std::fprintf(stderr, "our decoder disagrees with the data\n");
-        return 1;
+    for (int which = 0; which < kDecoders; ++which) {
+      for (const TEntry& entry : corpus) {
+        std::fill(out.begin(), out.end(), 0);
+        if (!decode(which, entry, out) || !std::equal(entry.plain.begin(), entry.plain.end(), out.begin())) {
+          std::fprintf(stderr, "decoder %d disagrees with the data\n", which);
+          return 1;
+        }
       }
     }
-    double best[2] = {1e9, 1e9};
+    // Interleaved entry by entry, and the best time of each entry kept, so
+    // that a busy moment of the shared machine hits every decoder alike and
+    // is then dropped.
+    std::vector<double> bestOfEntry(corpus.size() * kDecoders, 1e9);
     for (int rep = 0; rep < repetitions; ++rep) {
-      for (int which = 0; which < 2; ++which) {
-        const auto start = std::chrono::steady_clock::now();
-        for (const TEntry& entry : corpus) {
-          const bool ok = which == 0 ? OursDecode(entry, out) : ZlibDecode(entry, out);
-          if (!ok) {
+      for (size_t e = 0; e < corpus.size(); ++e) {
+        for (int which = 0; which < kDecoders; ++which) {
+          const auto start = std::chrono::steady_clock::now();
+          if (!decode(which, corpus[e], out)) {
             std::fprintf(stderr, "decoding failed\n");
             return 1;
           }
+          double& best = bestOfEntry[e * kDecoders + static_cast<size_t>(which)];
+          best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
         }
-        best[which] = std::min(best[which], Seconds(std::chrono::steady_clock::now() - start));
       }
     }
+    double best[kDecoders] = {};
+    for (size_t e = 0; e < corpus.size(); ++e) {
+      for (int which = 0; which < kDecoders; ++which) best[which] += bestOfEntry[e * kDecoders + static_cast<size_t>(which)];
+    }
     const double mb = static_cast<double>(plainTotal) / 1e6;
-    std::printf("level %d: %zu entries, %.1f MB -> %.1f MB; ours %.0f MB/s, zlib %.0f MB/s, ratio %.2f\n",
-                level, corpus.size(), mb, static_cast<double>(packedTotal) / 1e6, mb / best[0], mb / best[1],
-                best[1] / best[0]);
+    std::printf("level %d: %zu entries, %.1f MB -> %.1f MB\n", level, corpus.size(), mb,
+                static_cast<double>(packedTotal) / 1e6);
+    std::printf("  entry: ours %.0f MB/s; zlib %.0f MB/s, ratio %.2f; libdeflate %.0f MB/s, ratio %.2f\n",
+                mb / best[kEntry], mb / best[kZlib], best[kZlib] / best[kEntry], mb / best[kLibdeflate],
+                best[kLibdeflate] / best[kEntry]);
+    std::printf("  flat:  ours %.0f MB/s; zlib %.0f MB/s, ratio %.2f; libdeflate %.0f MB/s, ratio %.2f\n",
+                mb / best[kFlat], mb / best[kZlib], best[kZlib] / best[kFlat], mb / best[kLibdeflate],
+                best[kLibdeflate] / best[kFlat]);
   }
+  libdeflate_free_decompressor(decompressor);
   return 0;
 }

@@ -1,7 +1,8 @@
 // Decodes arbitrary bytes as Deflate or Deflate64 (the first byte picks the
 // variant and how the source splits its reads), with the output capped.
-// Plain Deflate is also checked against zlib: what zlib decodes, we must
-// decode to the same bytes.
+// Decoding into one flat buffer as large as that output must give the same
+// result and bytes. Plain Deflate is also checked against zlib: what zlib
+// decodes, we must decode to the same bytes.
 #include <zlib.h>
 
 #include <algorithm>
@@ -54,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ok) ok = InflateEntry(deflate64, input, sink, kOutputCap);
   DeflateInputFree(input);
   if (source.Position() > streamSize || static_cast<int64_t>(sink.Bytes.size()) > kOutputCap) abort();
+
+  // Exactly as large as needed, so that the sanitizer sees any write beyond.
+  std::vector<uint8_t> flat(sink.Bytes.size());
+  int64_t produced = -1;
+  const bool flatOk = InflateBuffer(deflate64, stream, streamSize, flat.data(),
+                                    static_cast<int64_t>(flat.size()), produced);
+  if (flatOk != ok || produced < 0 || produced > static_cast<int64_t>(flat.size()) ||
+      !std::equal(flat.begin(), flat.begin() + produced, sink.Bytes.begin(), sink.Bytes.end())) {
+    abort();
+  }
 
   if (!deflate64 && streamSize > 0) {
     std::vector<uint8_t> reference;

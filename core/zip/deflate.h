@@ -1,5 +1,6 @@
 // Deflate and Deflate64 decoding of zip entries, straight from the pack
-// stream into a target stream through a 64 KiB window.
+// stream into a target stream through a 64 KiB window, or of a whole stream
+// held in memory into one buffer.
 #pragma once
 
 #include <cstdint>
@@ -36,3 +37,11 @@ bool ReadInputByte(TDeflateInput& input, uint8_t& b);
 // failure that stops decoding at once (the bytes up to the limit are written).
 bool InflateEntry(bool deflate64, TDeflateInput& input, TBaseStream& dest,
                   int64_t outputLimit = -1);
+
+// Decodes a whole stream held in memory straight into output, up to the end
+// of its final block; input after it is left alone. True when every block
+// decoded within outputCapacity bytes. outputSize receives the bytes
+// produced, after a failure those up to it. Bytes of output beyond
+// outputSize may be overwritten.
+bool InflateBuffer(bool deflate64, const uint8_t* input, int64_t inputSize, uint8_t* output,
+                   int64_t outputCapacity, int64_t& outputSize);

@@ -244,6 +244,34 @@ TEST(DeflateTest, OutputBeyondTheLimitFails) {
   }
 }
 
+// Decoding into one flat buffer stops at its end: output beyond it fails,
+// with the bytes up to it in place.
+TEST(DeflateTest, FlatBufferKeepsToItsCapacity) {
+  const TBytes data = TextBytes(100000, 29);
+  const TBytes stream = ZlibDeflate(data, 6);
+  const auto size = static_cast<int64_t>(data.size());
+  struct TCase {
+    int64_t capacity;
+    bool ok;
+    int64_t produced;
+  };
+  const TCase cases[] = {
+      {size, true, size}, {size + 1000, true, size}, {size - 1, false, size - 1}, {300, false, 300}, {0, false, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    const TInflateRun run = InflateFlat(stream, false, static_cast<int64_t>(stream.size()), c.capacity);
+    EXPECT_EQ(run.ok, c.ok);
+    ASSERT_EQ(static_cast<int64_t>(run.output.size()), c.produced);
+    EXPECT_TRUE(std::equal(run.output.begin(), run.output.end(), data.begin()));
+  }
+  uint8_t out[16];
+  int64_t produced = -1;
+  EXPECT_FALSE(InflateBuffer(false, stream.data(), 0, out, sizeof(out), produced));
+  EXPECT_EQ(produced, 0);
+  EXPECT_FALSE(InflateBuffer(false, nullptr, 5, out, sizeof(out), produced));
+}
+
 TEST(DeflateTest, InputInitChecksTheSize) {
   TFakeStream source(TBytes{0x03, 0x00});
   TDeflateInput input{};

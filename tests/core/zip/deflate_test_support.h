@@ -3,14 +3,16 @@
 // streams and deterministic test data.
 #pragma once
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "core/streams/base_stream.h"
 #include "core/zip/deflate.h"
@@ -56,8 +58,26 @@ struct TInflateRun {
   int64_t sourcePosition = 0;  // bytes taken from the source
 };
 
+// Decodes the first `size` bytes of `stream` into one flat buffer of
+// `capacity` bytes.
+inline TInflateRun InflateFlat(const TBytes& stream, bool deflate64, int64_t size, int64_t capacity) {
+  TInflateRun run;
+  // Input and output at the very end of their allocations, so that the
+  // sanitizer sees any access beyond them.
+  const std::unique_ptr<uint8_t[]> input(new uint8_t[static_cast<size_t>(size)]);
+  std::copy(stream.begin(), stream.begin() + size, input.get());
+  std::vector<uint8_t> output(static_cast<size_t>(capacity));
+  int64_t produced = -1;
+  run.ok = InflateBuffer(deflate64, input.get(), size, output.data(), capacity, produced);
+  output.resize(static_cast<size_t>(produced));
+  run.output = std::move(output);
+  return run;
+}
+
 // Decodes `stream` with a compressed size of `compressedSize` (default: all
-// of it) from a source that may hold more bytes than that.
+// of it) from a source that may hold more bytes than that. The same bytes
+// decoded into one flat buffer of the limit's size (default: the size of
+// the output) must give the same result and the same bytes.
 inline TInflateRun Inflate(const TBytes& stream, bool deflate64 = false, int64_t compressedSize = -1,
                            int64_t outputLimit = -1, int32_t readChunk = 0) {
   TInflateRun run;
@@ -73,6 +93,12 @@ inline TInflateRun Inflate(const TBytes& stream, bool deflate64 = false, int64_t
   run.output = std::move(sink.data);
   run.writes = std::move(sink.writes);
   run.sourcePosition = source.Position();
+  if (size > 0) {
+    const int64_t capacity = outputLimit >= 0 ? outputLimit : static_cast<int64_t>(run.output.size());
+    const TInflateRun flat = InflateFlat(stream, deflate64, size, capacity);
+    EXPECT_EQ(flat.ok, run.ok) << "flat output";
+    EXPECT_TRUE(flat.output == run.output) << "flat output";
+  }
   return run;
 }
 
