@@ -1,6 +1,9 @@
-// Memory stream: capacity in 8192-byte steps, bytes that growth exposes
-// read as zeros, positions are 64-bit and any position may be set.
+// Memory stream: capacity in multiples of 8192 bytes that writes grow by
+// half again, bytes that growth exposes read as zeros, positions are 64-bit
+// and any position may be set.
 #include "core/streams/memory_stream.h"
+
+#include <algorithm>
 
 #include "core/streams/stream_utils.h"
 
@@ -36,9 +39,19 @@ bool TMemoryDataStream::SetCapacity(int64_t capacity) {
   return true;
 }
 
+int64_t TMemoryDataStream::GrownCapacity(int32_t capacity, int64_t needed) {
+  if (needed > kMaxCapacity) return needed;
+  const int64_t grown =
+      std::min<int64_t>(std::max<int64_t>(needed, int64_t{capacity} + capacity / 2), kMaxCapacity);
+  return (grown + (kGrowthStep - 1)) & ~int64_t{kGrowthStep - 1};
+}
+
 bool TMemoryDataStream::GrowTo(int64_t end) {
   if (end <= size_) return true;
-  if (end > capacity_ && !SetCapacity(end)) return false;
+  // Should memory not stretch to half again, the exact need may still fit.
+  if (end > capacity_ && !SetCapacity(GrownCapacity(capacity_, end)) && !SetCapacity(end)) {
+    return false;
+  }
   ZeroFill(data_ + size_, static_cast<int32_t>(end - size_));
   size_ = static_cast<int32_t>(end);
   return true;

@@ -10,8 +10,14 @@ class TMemoryDataStream : public TBaseStream {
  public:
   // The largest capacity: the last multiple of the growth step below 2^31.
   static constexpr int32_t kMaxCapacity = 0x7FFFE000;
-  // Capacity grows in steps of this many bytes.
+  // Capacity is always a multiple of this many bytes.
   static constexpr int32_t kGrowthStep = 8192;
+
+  // The capacity a write that needs `needed` bytes grows a stream of
+  // `capacity` bytes to: at least half again, so that a stream written in
+  // small pieces is copied a bounded number of times, and never beyond
+  // kMaxCapacity. A need beyond kMaxCapacity comes back unchanged.
+  static int64_t GrownCapacity(int32_t capacity, int64_t needed);
 
   TMemoryDataStream() = default;
   ~TMemoryDataStream() override;

@@ -88,36 +88,94 @@ struct TRange {
   return 1;
 }
 
+// Bits that are hard to predict are decoded without a branch on their
+// value. GCC turns the selects below into branches whatever it is told, so
+// on x86 they are conditional moves written out.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define ORVANE_LZMA_CMOV 1
+#endif
+
 // Normalize without a branch: the next byte is always there to be read (at
 // the end of the input, the padding), and is taken only when needed.
 [[gnu::always_inline]] inline void NormalizeFlat(TRange& rc) {
-  const uint32_t need = rc.range < kTopValue ? 1 : 0;
-  const uint32_t shift = need << 3;
-  rc.range <<= shift;
-  rc.code = (rc.code << shift) | (*rc.in & (0u - need));
+  const uint32_t range8 = rc.range << 8;
+  const uint32_t code8 = (rc.code << 8) | *rc.in;
+#ifdef ORVANE_LZMA_CMOV
+  asm("cmpl %[top], %[range]\n\t"
+      "cmovbl %[range8], %[range]\n\t"
+      "cmovbl %[code8], %[code]\n\t"
+      "adc $0, %[in]"
+      : [range] "+&r"(rc.range), [code] "+&r"(rc.code), [in] "+&r"(rc.in)
+      : [top] "i"(kTopValue), [range8] "r"(range8), [code8] "r"(code8)
+      : "cc");
+#else
+  const bool need = rc.range < kTopValue;
+  rc.range = need ? range8 : rc.range;
+  rc.code = need ? code8 : rc.code;
   rc.in += need;
+#endif
 }
 
-// DecodeBit without a branch on the bit, for bits that are hard to predict
-// (literals, lengths, slots, distance low bits): masks select the results.
-[[gnu::always_inline]] inline uint32_t DecodeBitFlat(TRange& rc, uint16_t& prob) {
+// One bit from the probability value p (read ahead by the caller), without
+// a branch. `next` holds what the caller wants after a 0 and becomes
+// `next1` after a 1: in a tree, the probability of the child.
+[[gnu::always_inline]] inline uint32_t DecodeBitFlat(TRange& rc, uint16_t& prob, uint32_t p, uint32_t& next,
+                                                     uint32_t next1) {
   NormalizeFlat(rc);
-  const uint32_t p = prob;
   const uint32_t bound = (rc.range >> kProbBits) * p;
-  const uint32_t bit = rc.code >= bound ? 1 : 0;
-  const uint32_t mask = 0u - bit;
-  rc.range = (bound & ~mask) | ((rc.range - bound) & mask);
-  rc.code -= bound & mask;
-  prob = static_cast<uint16_t>(p + ((((1u << kProbBits) - p) >> kMoveBits) & ~mask) -
-                               ((p >> kMoveBits) & mask));
-  return bit;
+  // All ones after a 0, zero after a 1.
+  uint32_t zeroMask;
+#ifdef ORVANE_LZMA_CMOV
+  uint32_t range = bound;
+  asm("cmpl %[bound], %[code]\n\t"
+      "cmovael %[rangeLess], %[range]\n\t"
+      "cmovael %[codeLess], %[code]\n\t"
+      "cmovael %[next1], %[next]\n\t"
+      "sbbl %[zeroMask], %[zeroMask]"
+      : [range] "+&r"(range), [code] "+&r"(rc.code), [next] "+&r"(next), [zeroMask] "=&r"(zeroMask)
+      : [bound] "r"(bound), [rangeLess] "r"(rc.range - bound), [codeLess] "r"(rc.code - bound),
+        [next1] "r"(next1)
+      : "cc");
+  rc.range = range;
+#else
+  const bool bit = rc.code >= bound;
+  rc.range = bit ? rc.range - bound : bound;
+  rc.code = bit ? rc.code - bound : rc.code;
+  next = bit ? next1 : next;
+  zeroMask = bit ? 0 : ~0u;
+#endif
+  // Towards the top after a 0, towards 0 after a 1, by 1/32 of the
+  // distance: one arithmetic shift does both.
+  const uint32_t target = zeroMask & ((1u << kProbBits) - (1u << kMoveBits) + 1);
+  prob = static_cast<uint16_t>(p - static_cast<uint32_t>(static_cast<int32_t>(p - target) >> kMoveBits));
+  return zeroMask + 1;
 }
 
-// A most-significant-bit-first tree of kBits bits; the result is 0..2^kBits-1.
+[[gnu::always_inline]] inline uint32_t DecodeBitFlat(TRange& rc, uint16_t& prob, uint32_t p) {
+  uint32_t unused = 0;
+  return DecodeBitFlat(rc, prob, p, unused, 0);
+}
+
+// x when the bit is 0, y when it is 1, without a branch.
+[[gnu::always_inline]] inline uint32_t Pick(uint32_t bit, uint32_t x, uint32_t y) {
+  return x ^ ((x ^ y) & (0u - bit));
+}
+
+// A most-significant-bit-first tree of kBits bits; the result is
+// 0..2^kBits-1. Both children of a node are read before its bit is known,
+// so that the next bit does not wait for a load.
 template <uint32_t kBits>
 [[gnu::always_inline]] inline uint32_t DecodeTree(TRange& rc, uint16_t* probs) {
   uint32_t symbol = 1;
-  for (uint32_t i = 0; i < kBits; ++i) symbol = (symbol << 1) | DecodeBitFlat(rc, probs[symbol]);
+  uint32_t p = probs[1];
+#pragma GCC unroll 8
+  for (uint32_t i = 0; i + 1 < kBits; ++i) {
+    uint32_t next = probs[2 * symbol];
+    const uint32_t bit = DecodeBitFlat(rc, probs[symbol], p, next, probs[2 * symbol + 1]);
+    symbol = 2 * symbol + bit;
+    p = next;
+  }
+  symbol = 2 * symbol + DecodeBitFlat(rc, probs[symbol], p);
   return symbol - (1u << kBits);
 }
 
@@ -125,9 +183,12 @@ template <uint32_t kBits>
 [[gnu::always_inline]] inline uint32_t DecodeReverseTree(TRange& rc, uint16_t* probs, uint32_t bits) {
   uint32_t m = 1;
   uint32_t symbol = 0;
+  uint32_t p = probs[1];
   for (uint32_t i = 0; i < bits; ++i) {
-    const uint32_t bit = DecodeBitFlat(rc, probs[m]);
-    m = (m << 1) | bit;
+    uint32_t next = probs[2 * m];
+    const uint32_t bit = DecodeBitFlat(rc, probs[m], p, next, probs[2 * m + 1]);
+    m = 2 * m + bit;
+    p = next;
     symbol |= bit << i;
   }
   return symbol;
@@ -136,9 +197,10 @@ template <uint32_t kBits>
 [[gnu::always_inline]] inline uint32_t DecodeDirectBits(TRange& rc, uint32_t bits) {
   uint32_t result = 0;
   do {
-    Normalize(rc);
+    NormalizeFlat(rc);
     rc.range >>= 1;
-    // Branch-free: mask is all ones when code < range (a 0 bit).
+    // The sign of code - range is the bit (code < 2 * range < 2^32): all
+    // ones in mask is a 0 bit.
     rc.code -= rc.range;
     const uint32_t mask = 0u - (rc.code >> 31);
     rc.code += rc.range & mask;
@@ -364,22 +426,37 @@ bool TLzmaDecoder::Decode(TBaseStream& source, TBaseStream& target, int64_t outS
       const uint32_t prevByte = pos != 0 ? window[pos - 1] : (wrapped ? window[windowSize - 1] : 0);
       uint16_t* const lit =
           literals + kLiteralCoderSize * (((processed & lpMask) << lc) + (prevByte >> (8 - lc)));
-      uint32_t symbol = 1;
+      uint32_t symbol;
       if (state < kFirstMatchState) {
-        for (int i = 0; i < 8; ++i) symbol = (symbol << 1) | DecodeBitFlat(rc, lit[symbol]);
+        symbol = DecodeTree<8>(rc, lit);
       } else {
         // While the decoded bits agree with the byte at rep0 they select
-        // their own probabilities; after the first difference the plain ones.
-        uint32_t matchByte = window[pos > rep0 ? pos - rep0 - 1 : pos + windowSize - rep0 - 1];
+        // their own probabilities; after the first difference the plain
+        // ones. The next index for either value of a bit is known before
+        // the bit, so both probabilities are read ahead.
+        uint32_t matchByte = window[pos > rep0 ? pos - rep0 - 1 : pos + windowSize - rep0 - 1] << 1;
         uint32_t offs = 0x100;
-        for (int i = 0; i < 8; ++i) {
-          matchByte <<= 1;
+        symbol = 1;
+        uint32_t index = offs + (matchByte & offs) + symbol;
+        uint32_t p = lit[index];
+#pragma GCC unroll 8
+        for (int i = 0; i < 7; ++i) {
           const uint32_t matchBit = matchByte & offs;
-          const uint32_t bit = DecodeBitFlat(rc, lit[offs + matchBit + symbol]);
-          symbol = (symbol << 1) | bit;
+          matchByte <<= 1;
           // A 0 bit keeps offs while matchBit is 0, a 1 bit while it is set.
-          offs &= matchBit ^ (bit - 1);
+          const uint32_t offs0 = offs & ~matchBit;
+          const uint32_t offs1 = offs & matchBit;
+          const uint32_t index0 = offs0 + (matchByte & offs0) + 2 * symbol;
+          const uint32_t index1 = offs1 + (matchByte & offs1) + 2 * symbol + 1;
+          uint32_t next = lit[index0];
+          const uint32_t bit = DecodeBitFlat(rc, lit[index], p, next, lit[index1]);
+          symbol = 2 * symbol + bit;
+          offs = Pick(bit, offs0, offs1);
+          index = Pick(bit, index0, index1);
+          p = next;
         }
+        symbol = 2 * symbol + DecodeBitFlat(rc, lit[index], p);
+        symbol -= 0x100;
       }
       window[pos++] = static_cast<uint8_t>(symbol);
       state = kNextStateAfterLiteral[state];

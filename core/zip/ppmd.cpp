@@ -95,6 +95,7 @@ bool PpmdDecodeStream(int64_t memorySize, int32_t order, int32_t restore, TBaseS
       stop = static_cast<int32_t>(std::min<int64_t>(kOutputBlock, allowed));
     }
   }
+  model.ReturnUnusedInput();
   if (stats != nullptr) {
     *stats = model.Stats();
   }

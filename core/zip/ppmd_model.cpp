@@ -369,6 +369,7 @@ bool TPpmdModel::Start(uint8_t* heap, uint32_t size, int32_t order, int32_t rest
   dummySee_.Count = 64;
 
   source_ = &source;
+  in_ = inEnd_ = input_;
   low_ = 0;
   range_ = 0xFFFFFFFF;
   code_ = 0;
@@ -1061,13 +1062,29 @@ inline TPpmdModel::TSee* TPpmdModel::MakeEscFreq(uint32_t numMasked, uint32_t& e
 inline void TPpmdModel::Prefetch(const TState* s) const { __builtin_prefetch(base_ + s->Successor()); }
 
 inline uint32_t TPpmdModel::NextByte() {
-  uint8_t b = 0;
-  // One byte per call, as ReadExact would take it, without the extra call.
-  if (failed_ || source_->Read(&b, 1) != 1) {
+  if (in_ != inEnd_) [[likely]] {
+    return *in_++;
+  }
+  return RefillInput();
+}
+
+// Once the input has failed, nothing more is read.
+[[gnu::noinline]] uint32_t TPpmdModel::RefillInput() {
+  const int32_t got = failed_ ? 0 : source_->Read(input_, kInputBlock);
+  if (got <= 0) {
     failed_ = true;
     return 0;
   }
-  return b;
+  in_ = input_ + 1;
+  inEnd_ = input_ + got;
+  return input_[0];
+}
+
+void TPpmdModel::ReturnUnusedInput() {
+  if (in_ != inEnd_) {
+    source_->Seek(in_ - inEnd_, kSeekFromCurrent);
+    in_ = inEnd_;
+  }
 }
 
 inline void TPpmdModel::DecodeRange(uint32_t start, uint32_t size) {
@@ -1097,9 +1114,10 @@ int32_t TPpmdModel::DecodeSymbol() {
       return kDataError;
     }
     range_ /= summFreq;
-    const uint32_t count = code_ / range_;
     uint32_t hiCnt = s->Freq;
-    if (count < hiCnt) {
+    // The first state is the likeliest: code < Freq * range is the test
+    // count < Freq without dividing for the count.
+    if (code_ < static_cast<uint64_t>(hiCnt) * range_) {
       Prefetch(s);
       DecodeRange(0, s->Freq);
       foundState_ = s;
@@ -1108,6 +1126,7 @@ int32_t TPpmdModel::DecodeSymbol() {
       return failed_ ? kDataError : symbol;
     }
     prevSuccess_ = 0;
+    const uint32_t count = code_ / range_;
     uint32_t i = mc->NumStats;
     do {
       if ((hiCnt += (++s)->Freq) > count) {
@@ -1135,8 +1154,8 @@ int32_t TPpmdModel::DecodeSymbol() {
                                ((runLength_ >> 26) & 0x20)];
     const uint32_t pr = *prob;
     range_ >>= 14;
-    const uint32_t count = code_ / range_;
-    if (count < pr) {
+    // count < pr and count >= kBinScale, without dividing for the count.
+    if (code_ < pr * range_) {
       Prefetch(s);
       DecodeRange(0, pr);
       *prob = static_cast<uint16_t>(pr + kInterval - GetMean(pr));
@@ -1145,7 +1164,7 @@ int32_t TPpmdModel::DecodeSymbol() {
       UpdateBin();
       return failed_ ? kDataError : symbol;
     }
-    if (count >= kBinScale) {
+    if (code_ >= kBinScale * range_) {
       return kDataError;
     }
     DecodeRange(pr, kBinScale - pr);

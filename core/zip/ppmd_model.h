@@ -51,6 +51,10 @@ class TPpmdModel {
 
   const TPpmdStats& Stats() const { return stats_; }
 
+  // Puts back the input read ahead and not used, so that the source stands
+  // just after the last byte the range decoder took.
+  void ReturnUnusedInput();
+
  private:
   struct TState;
   struct TContext;
@@ -100,6 +104,7 @@ class TPpmdModel {
   // Range decoder.
   void Prefetch(const TState* s) const;
   uint32_t NextByte();
+  uint32_t RefillInput();
   void DecodeRange(uint32_t start, uint32_t size);
 
   // Heap: text grows up from Text, units are handed out between UnitsStart
@@ -132,6 +137,11 @@ class TPpmdModel {
   uint32_t code_ = 0;  // the code less the low end of the range
   uint32_t low_ = 0;
   TBaseStream* source_ = nullptr;
+  // Input is read in blocks; [in_, inEnd_) is still to be used.
+  static constexpr int32_t kInputBlock = 4096;
+  const uint8_t* in_ = nullptr;
+  const uint8_t* inEnd_ = nullptr;
+  uint8_t input_[kInputBlock] = {};
 
   uint8_t indexToUnits_[38] = {};
   uint8_t unitsToIndex_[128] = {};

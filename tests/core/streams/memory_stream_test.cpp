@@ -1,6 +1,7 @@
 #include "core/streams/memory_stream.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -29,7 +30,8 @@ TEST(MemoryStreamTest, NewStreamIsEmpty) {
   EXPECT_EQ(stream.ReadByte(), -1);
 }
 
-TEST(MemoryStreamTest, CapacityGrowsInFixedSteps) {
+TEST(MemoryStreamTest, CapacityGrowsByHalfAgain) {
+  // A first write takes what it needs, rounded up to the step.
   const struct {
     int32_t bytes;
     int32_t capacity;
@@ -42,11 +44,55 @@ TEST(MemoryStreamTest, CapacityGrowsInFixedSteps) {
     EXPECT_EQ(stream.Capacity(), c.capacity) << c.bytes << " bytes";
     EXPECT_EQ(stream.Position(), c.bytes);
   }
-  // Growth adds one step at a time, never doubles.
+
+  // Later writes grow it by at least half again, so 64 KiB pieces up to
+  // 64 MiB move the bytes a handful of times instead of once per piece.
   TMemoryDataStream stream;
-  const auto chunk = Pattern(5000);
-  for (int i = 0; i < 10; ++i) ASSERT_EQ(stream.Write(chunk.data(), 5000), 5000);
-  EXPECT_EQ(stream.Capacity(), 57344);
+  const auto chunk = Pattern(65536);
+  std::vector<int32_t> capacities;
+  for (int i = 0; i < 1024; ++i) {
+    ASSERT_EQ(stream.Write(chunk.data(), 65536), 65536);
+    if (capacities.empty() || capacities.back() != stream.Capacity()) capacities.push_back(stream.Capacity());
+  }
+  EXPECT_EQ(stream.Size(), 64 << 20);
+  EXPECT_LE(capacities.size(), 20u);
+  for (size_t i = 1; i < capacities.size(); ++i) {
+    ASSERT_EQ(capacities[i] % TMemoryDataStream::kGrowthStep, 0) << capacities[i];
+    ASSERT_GE(int64_t{capacities[i]} * 2, int64_t{capacities[i - 1]} * 3) << capacities[i];
+  }
+  for (int i = 0; i < 1024; i += 97) {
+    ASSERT_EQ(std::memcmp(stream.Data() + i * 65536, chunk.data(), 65536), 0) << i;
+  }
+
+  // SetSize still sets the exact rounded capacity, up or down.
+  ASSERT_TRUE(stream.SetSize(100000));
+  EXPECT_EQ(stream.Capacity(), 106496);
+  ASSERT_TRUE(stream.SetSize(300000));
+  EXPECT_EQ(stream.Capacity(), 303104);
+}
+
+TEST(MemoryStreamTest, GrowthStopsAtTheLargestCapacity) {
+  constexpr int32_t kMax = TMemoryDataStream::kMaxCapacity;
+  const struct {
+    int32_t capacity;
+    int64_t needed;
+    int64_t grown;
+  } cases[] = {
+      {0, 1, 8192},
+      {8192, 8193, 16384},
+      {16384, 16385, 24576},
+      {16384, 100000, 106496},
+      {0x40000000, 0x40000001, 0x60000000},
+      // Half again would pass the cap: the cap, not a failure.
+      {0x60000000, 0x60000001, kMax},
+      {kMax - 8192, kMax, kMax},
+      // Beyond the cap: unchanged, which the stream refuses.
+      {kMax, int64_t{kMax} + 1, int64_t{kMax} + 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TMemoryDataStream::GrownCapacity(c.capacity, c.needed), c.grown)
+        << c.capacity << " needing " << c.needed;
+  }
 }
 
 TEST(MemoryStreamTest, WritesReadBack) {
