@@ -55,7 +55,8 @@ int ProgramMain(int argc, char** argv) {
 
   std::string error;
   std::unique_ptr<platform::TSdlPlatform> sdl = platform::TSdlPlatform::Create(error);
-  if (!sdl) ShowFatalError(u"Cannot open the display: " + Utf8ToUtf16(error));
+  // SDL's reason goes on a second line, as a pack's name does after its error.
+  if (!sdl) ShowFatalError(u"Cannot open the display\n" + Utf8ToUtf16(error));
   Application = std::move(sdl);
   Application->SetApplicationTitle(kApplicationTitle);
 

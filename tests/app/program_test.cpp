@@ -65,7 +65,7 @@ std::string LinkProgram(const TContentTree& tree) {
 // error captured.
 TRun RunProgram(const TContentTree& tree, const std::string& environment) {
   const std::string program = LinkProgram(tree);
-  return RunCommand("env -u DISPLAY " + SanitizerEnvironment() + environment + " timeout 60 '" + program +
+  return RunCommand("env -u DISPLAY " + environment + " " + SanitizerEnvironment() + "timeout 60 '" + program +
                     "' 2>&1");
 }
 
@@ -84,7 +84,7 @@ TEST(ProgramTest, WithoutADisplayTheProgramSaysSoAndEnds) {
   for (const char* environment : {"-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY", "-u WAYLAND_DISPLAY SDL_VIDEODRIVER="}) {
     const TRun run = RunProgram(tree, environment);
     EXPECT_EQ(run.ExitCode, 1) << environment;
-    EXPECT_EQ(run.Output.rfind("Error: Cannot open the display: ", 0), 0u) << environment << ": " << run.Output;
+    EXPECT_EQ(run.Output.rfind("Error: Cannot open the display\n", 0), 0u) << environment << ": " << run.Output;
   }
 }
 
