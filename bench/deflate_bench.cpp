@@ -2,8 +2,10 @@
 // same streams in the same run. Ours is timed twice: as a pack entry is
 // decoded (a refillable input, a 64 KiB window flushed to a target stream)
 // and into one flat buffer. A ratio is the reference's time over ours: above
-// 1 ours is faster. The corpus mixes program binaries, text and pictures:
-// system files read at run time where they exist, generated data otherwise.
+// 1 ours is faster. The goal: on every level the entry row at least 1.4 of
+// zlib and the flat row at least 0.8 of libdeflate. The corpus mixes program
+// binaries, text and pictures: system files read at run time where they
+// exist, generated data otherwise.
 //
 // Usage: deflate_bench [repetitions]
 #include <libdeflate.h>
@@ -178,6 +180,9 @@ int main(int argc, char** argv) {
     }
   };
 
+  // The worst ratio of each goal over the levels.
+  double entryOverZlib = 1e9;
+  double flatOverLibdeflate = 1e9;
   size_t maxPlain = 0;
   for (const int level : {1, 6, 9}) {
     size_t plainTotal = 0;
@@ -222,13 +227,19 @@ int main(int argc, char** argv) {
     const double mb = static_cast<double>(plainTotal) / 1e6;
     std::printf("level %d: %zu entries, %.1f MB -> %.1f MB\n", level, corpus.size(), mb,
                 static_cast<double>(packedTotal) / 1e6);
-    std::printf("  entry: ours %.0f MB/s; zlib %.0f MB/s, ratio %.2f; libdeflate %.0f MB/s, ratio %.2f\n",
-                mb / best[kEntry], mb / best[kZlib], best[kZlib] / best[kEntry], mb / best[kLibdeflate],
-                best[kLibdeflate] / best[kEntry]);
-    std::printf("  flat:  ours %.0f MB/s; zlib %.0f MB/s, ratio %.2f; libdeflate %.0f MB/s, ratio %.2f\n",
-                mb / best[kFlat], mb / best[kZlib], best[kZlib] / best[kFlat], mb / best[kLibdeflate],
-                best[kLibdeflate] / best[kFlat]);
+    entryOverZlib = std::min(entryOverZlib, best[kZlib] / best[kEntry]);
+    flatOverLibdeflate = std::min(flatOverLibdeflate, best[kLibdeflate] / best[kFlat]);
+    const char* const row =
+        "  %-31s ours %4.0f MB/s; zlib %4.0f MB/s, ratio %.2f; libdeflate %4.0f MB/s, ratio %.2f\n";
+    std::printf(row, "entry (window, 64 KiB flushes):", mb / best[kEntry], mb / best[kZlib],
+                best[kZlib] / best[kEntry], mb / best[kLibdeflate], best[kLibdeflate] / best[kEntry]);
+    std::printf(row, "flat (one buffer):", mb / best[kFlat], mb / best[kZlib], best[kZlib] / best[kFlat],
+                mb / best[kLibdeflate], best[kLibdeflate] / best[kFlat]);
   }
+  const bool met = entryOverZlib >= 1.4 && flatOverLibdeflate >= 0.8;
+  std::printf("\ngoal: entry row at least 1.40 of zlib (worst level %.2f), flat row at least 0.80 of "
+              "libdeflate (worst level %.2f): %s\n",
+              entryOverZlib, flatOverLibdeflate, met ? "met" : "not met");
   libdeflate_free_decompressor(decompressor);
   return 0;
 }
