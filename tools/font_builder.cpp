@@ -35,6 +35,9 @@ std::vector<char16_t> FontCharacterSet() {
   for (char16_t c = 0xA0; c <= 0xFF; ++c) {
     codes.push_back(c);
   }
+  // French writes its ligature in words such as "oeuf".
+  codes.push_back(0x0152);
+  codes.push_back(0x0153);
   codes.push_back(0x2022);
   codes.push_back(0x2026);
   return codes;

@@ -20,7 +20,7 @@ struct TBitmapFont {
   TRgbImage Font1;
 };
 
-// ASCII 32-126, U+00A0-U+00FF, U+2022 and U+2026, ascending.
+// ASCII 32-126, U+00A0-U+00FF, U+0152, U+0153, U+2022 and U+2026, ascending.
 std::vector<char16_t> FontCharacterSet();
 std::string Utf8(char32_t code);
 TBitmapFont BuildBitmapFont(const TFonts& fonts);

@@ -114,11 +114,12 @@ TRgbImage DrawPaused(const TFonts& fonts, const std::string& text) {
   cairo_set_line_width(cr, 2);
   RoundedRect(cr, 5, 7, 118, 50, 13);
   cairo_stroke(cr);
-  // Two bars, the sign of a pause.
-  cairo_rectangle(cr, 16, 20, 6, 24);
-  cairo_rectangle(cr, 26, 20, 6, 24);
+  // Two bars, the sign of a pause; the word keeps as much room from the
+  // right edge as the bars keep from the left one.
+  cairo_rectangle(cr, 13, 20, 6, 24);
+  cairo_rectangle(cr, 23, 20, 6, 24);
   cairo_fill(cr);
-  CheckTextSize(DrawTextInBox(cr, fonts.Bold(), 17, 36, 6, 84, 52, text), kSmallestButtonText,
+  CheckTextSize(DrawTextInBox(cr, fonts.Bold(), 17, 33, 6, 84, 52, text), kSmallestButtonText,
                 text);
   return canvas.ToImage();
 }

@@ -74,7 +74,7 @@ PRESET_KEYS = {3: "T", 4: "Ctrl+L", 5: "Ctrl+R", 6: "Left", 7: "Right", 10: "Hom
 # Right also answer to Down-Left and Down-Right.
 EXTRA_KEYS = {"IM23_Autoslalom": {"End", "PgDn"}}
 
-GLYPHS = set(range(32, 127)) | set(range(0xA0, 0x100)) | {0x2022, 0x2026}
+GLYPHS = set(range(32, 127)) | set(range(0xA0, 0x100)) | {0x152, 0x153, 0x2022, 0x2026}
 
 faults = []
 

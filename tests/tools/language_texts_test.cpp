@@ -28,7 +28,7 @@ TEST(LanguageTextsTest, RefusesTextsTheProgramWouldShowWrongly) {
       {"unquoted text", "[STRINGS]\nSOn = On\n"},
       {"line without equals", "[STRINGS]\nSOn \"On\"\n"},
       {"repeated key", "[STRINGS]\nSOn = \"On\"\nSOn = \"An\"\n"},
-      {"character without a glyph", "[STRINGS]\nSName = \"C\xC5\x93ur\"\n"},  // U+0153
+      {"character without a glyph", "[STRINGS]\nSName = \"\xC5\x81odz\"\n"},  // U+0141
   };
   TTempDir dir;
   for (const auto& c : cases) {

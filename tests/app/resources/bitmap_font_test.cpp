@@ -202,6 +202,8 @@ std::vector<char16_t> OurCharacterSet() {
   std::vector<char16_t> codes;
   for (char16_t c = 32; c <= 126; ++c) codes.push_back(c);
   for (char16_t c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
+  codes.push_back(0x0152);
+  codes.push_back(0x0153);
   codes.push_back(0x2022);
   codes.push_back(0x2026);
   return codes;
