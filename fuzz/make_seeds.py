@@ -39,6 +39,26 @@ def repack(files, method, extra=()):
     return out.getvalue()
 
 
+def damaged(pack, data):
+    """The pack with one byte of the stored entry `data` changed: its check
+    value no longer matches."""
+    at = pack.find(data)
+    if at < 0 or not data:
+        return pack
+    at += len(data) // 2
+    return pack[:at] + bytes([pack[at] ^ 0x55]) + pack[at + 1:]
+
+
+def unknown_module(module, description):
+    """The description with its module name (the pack's own name) made one
+    that no module has, or None where the name is not found."""
+    encoded = module.encode("ascii", "ignore")
+    at = description.find(encoded) if len(encoded) >= 2 else -1
+    if at < 0:
+        return None
+    return description[:at] + b"ZZ" + description[at + 2:]
+
+
 class Seeds:
     def __init__(self, root):
         self.root = root
@@ -127,6 +147,21 @@ def main():
     seeds.write("game_pack_fuzz", "whole_pack", bytes([0x03]) + repack({name: data, "Preview1.bmp": b"BM"},
                                                                     zipfile.ZIP_DEFLATED))
 
+    # An input for each fatal error these targets may end at, so that every
+    # one is reached from the first run on.
+    seeds.write("game_pack_fuzz", "fatal_01_damaged_entry",
+                bytes([0x01]) + damaged(repack({name: data}, zipfile.ZIP_STORED), data))
+    seeds.write("game_pack_fuzz", "fatal_08_cut_description", bytes([0x00]) + data[:len(data) // 3])
+    seeds.write("game_pack_fuzz", "fatal_10_no_description",
+                bytes([0x01]) + repack({"Preview1.bmp": b"BM"}, zipfile.ZIP_STORED))
+    unknown = unknown_module(label, data)
+    if unknown:
+        seeds.write("game_pack_fuzz", "fatal_11_unknown_module", bytes([0x00]) + unknown)
+        seeds.write("picture_loader_fuzz", "fatal_11_unknown_module",
+                    bytes([1, 8, 6, 0]) + struct.pack("<H", len(font)) + font + unknown)
+    seeds.write("picture_loader_fuzz", "fatal_03_font_of_negative_width",
+                bytes([1, 8, 6, 0]) + struct.pack("<H", len(font)) + struct.pack("<i", -5) + font[4:] + data)
+
     # Languages: [flags][u32 length][own Strings.txt][built-in Strings.txt].
     for i, pack in enumerate(languages):
         files = entries(pack)
@@ -139,6 +174,14 @@ def main():
             whole = f.read()
         seeds.write("language_pack_fuzz", label + "_whole_pack", bytes([0x01]) + struct.pack("<I", len(whole)) +
                     whole + base_strings)
+        if i == 0:
+            seeds.write("language_pack_fuzz", "fatal_01_strings_beyond_the_limit",
+                        bytes([0x10]) + struct.pack("<I", len(own)) + own + base_strings)
+            broken = damaged(repack(files, zipfile.ZIP_STORED), own)
+            seeds.write("language_pack_fuzz", "fatal_01_damaged_strings",
+                        bytes([0x01]) + struct.pack("<I", len(broken)) + broken + base_strings)
+            seeds.write("language_pack_fuzz", "fatal_12_no_strings",
+                        bytes([0x02]) + struct.pack("<I", 0) + base_strings)
     seeds.write("strings_file_fuzz", "base", base_strings)
 
     # Pictures of every kind the packs hold: [name choice] + file.
