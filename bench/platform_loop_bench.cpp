@@ -5,8 +5,9 @@
 //
 // Usage: platform_loop_bench [seconds per phase]   (default 10)
 // The machine's other work shows in the step intervals: the load average is
-// printed at the start and the end; `nice -n -5` or `taskset -c N` in front
-// of the command makes runs on a busy machine comparable.
+// printed at the start and the end, and the time the game phase waited for
+// a core; `nice -n -5` or `taskset -c N` in front of the command makes runs
+// on a busy machine comparable.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,11 +44,37 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Time the process was runnable but waited for a core, in seconds (0 where
+// the kernel keeps no scheduler statistics): what the machine's other work
+// took from it.
+double RunQueueSeconds() {
+  unsigned long long running = 0, waiting = 0;
+  if (FILE* f = std::fopen("/proc/self/schedstat", "r")) {
+    if (std::fscanf(f, "%llu %llu", &running, &waiting) != 2) waiting = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(waiting) * 1e-9;
+}
+
+long InvoluntarySwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nivcsw;
+}
+
 // Share of one core between two points: CPU seconds over wall seconds.
 struct TCpuMeter {
   double wall0 = MonotonicSeconds();
   double cpu0 = CpuSeconds();
   double Percent() const { return 100.0 * (CpuSeconds() - cpu0) / (MonotonicSeconds() - wall0); }
+};
+
+// What the machine's other work cost the process between two points.
+struct TContentionMeter {
+  double waited0 = RunQueueSeconds();
+  long switches0 = InvoluntarySwitches();
+  double WaitedMs() const { return (RunQueueSeconds() - waited0) * 1e3; }
+  long Preemptions() const { return InvoluntarySwitches() - switches0; }
 };
 
 // The bench's own script, run by a timer of the window's game timers: it
@@ -104,12 +131,15 @@ class TScript {
       case TPhase::SettleGame:
         if (now - since_ < 1.0) return;
         meter_ = TCpuMeter{};
+        contention_ = TContentionMeter{};
         timing_ = true;
         Next(TPhase::MeasureGame, now);
         return;
       case TPhase::MeasureGame:
         if (now - since_ < phaseSeconds_) return;
         GameCpu = meter_.Percent();
+        GameWaitedMs = contention_.WaitedMs();
+        GamePreemptions = contention_.Preemptions();
         timing_ = false;
         Next(TPhase::Done, now);
         MainForm->Close();
@@ -124,6 +154,8 @@ class TScript {
   double TitleCpu = 0;
   double GridCpu = 0;
   double GameCpu = 0;
+  double GameWaitedMs = 0;
+  long GamePreemptions = 0;
   std::vector<double> StepTimes;
 
  private:
@@ -147,6 +179,7 @@ class TScript {
   TPhase phase_ = TPhase::WaitForTitle;
   double since_ = 0;
   TCpuMeter meter_;
+  TContentionMeter contention_;
   bool timing_ = false;
 };
 
@@ -201,5 +234,7 @@ int main(int argc, char** argv) {
               intervals.size(), mean, bench::Percentile(intervals, 50), bench::Percentile(intervals, 99),
               *std::min_element(intervals.begin(), intervals.end()),
               *std::max_element(intervals.begin(), intervals.end()), over);
+  std::printf("in the running game the program waited %.1f ms in all for a core, preempted %ld times\n",
+              script.GameWaitedMs, script.GamePreemptions);
   return 0;
 }

@@ -16,11 +16,15 @@
 #include "core/system/time_source.h"
 #include "platform/sdl_display_connection.h"
 #include "platform/sdl_key_map.h"
+#include "platform/short_time_slices.h"
 #include "platform/x11_window.h"
 
 namespace platform {
 
 namespace {
+
+// Half a millisecond: the loop's work per tick, a frame included, fits in it.
+constexpr uint64_t kLoopTimeSliceNs = 500'000;
 
 struct TWindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -317,6 +321,10 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create(std::string& error) {
   if (impl->x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   // Keys come as key events only; no text input or input-method window.
   SDL_StopTextInput();
+  // The thread that makes the platform runs its loop, which works for a few
+  // microseconds a tick: a slice far below the default lets it in on time
+  // when other work keeps every core busy.
+  RequestShortTimeSlices(kLoopTimeSliceNs);
   return std::unique_ptr<TSdlPlatform>(new TSdlPlatform(std::move(impl)));
 }
 

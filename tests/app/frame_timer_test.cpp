@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 
@@ -92,34 +93,59 @@ TEST(FrameTimerTest, OnlyDirtyRectanglesAreCopiedToTheWindow) {
 
 // A rectangle marked after the frame's clear is cleared where the clear did
 // not reach, before anything is drawn in it and before it is copied; what
-// was drawn where the list covered it already stays.
+// was drawn where the list covered it already stays. Marking the whole
+// window late clears all the rest of it.
 TEST(FrameTimerTest, ARectangleMarkedAfterTheClearIsClearedBeforeItIsDrawn) {
-  TFrameHarness h;
-  h.SetPointerClient(600, 400);
-  uint32_t colour = 0x00FFFF;
-  TRecordingScreen& title = h.Screen(TScreenId::Title);
-  PaintTiles(title, colour);
-  h.platform.RunUntil(10);
-  ASSERT_EQ(h.WindowPixel(40, 40), kYellow);
-
-  title.OnUpdate = [&] { h.manager->AddDirtyRect(MakeRect(0, 0, 32, 32)); };
-  title.OnPaint = [&](TScreenPainter& painter) {
-    painter.ClearBackBuffer(0);
-    painter.FillDirtyRect(MakeRect(0, 0, 24, 24), 0xFF0000);
-    h.manager->AddDirtyRect(MakeRect(16, 16, 48, 48));
-    painter.FillDirtyRect(MakeRect(40, 40, 44, 44), 0xFF0000);
-  };
-  h.platform.RunUntil(20);
-  for (const auto& [x, y, shown] : std::vector<std::tuple<int32_t, int32_t, uint32_t>>{
+  using TPixels = std::vector<std::tuple<int32_t, int32_t, uint32_t>>;
+  const struct {
+    const char* name;
+    std::function<void(TMenuManager&)> markLate;
+    TPixels shown;
+  } cases[] = {
+      {"a rectangle",
+       [](TMenuManager& m) { m.AddDirtyRect(MakeRect(16, 16, 48, 48)); },
+       TPixels{
            {20, 20, kBlue},    // drawn before the late rectangle, inside the first
            {28, 28, 0u},       // cleared by the clear
            {36, 36, 0u},       // cleared as it was marked
            {30, 44, 0u},
            {42, 42, kBlue},    // drawn after it was marked
            {50, 50, kYellow},  // never dirty
-       }) {
-    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-    EXPECT_EQ(h.WindowPixel(x, y), shown);
+           {639, 479, kYellow},
+       }},
+      {"the whole window",
+       [](TMenuManager& m) { m.InvalidateAll(); },
+       TPixels{
+           {20, 20, kBlue},
+           {28, 28, 0u},
+           {36, 36, 0u},
+           {42, 42, kBlue},
+           {50, 50, 0u},  // cleared as it was marked
+           {639, 479, 0u},
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFrameHarness h;
+    h.SetPointerClient(600, 400);
+    uint32_t colour = 0x00FFFF;
+    TRecordingScreen& title = h.Screen(TScreenId::Title);
+    PaintTiles(title, colour);
+    h.platform.RunUntil(10);
+    ASSERT_EQ(h.WindowPixel(40, 40), kYellow);
+
+    title.OnUpdate = [&] { h.manager->AddDirtyRect(MakeRect(0, 0, 32, 32)); };
+    title.OnPaint = [&](TScreenPainter& painter) {
+      painter.ClearBackBuffer(0);
+      painter.FillDirtyRect(MakeRect(0, 0, 24, 24), 0xFF0000);
+      c.markLate(*h.manager);
+      painter.FillDirtyRect(MakeRect(40, 40, 44, 44), 0xFF0000);
+    };
+    h.platform.RunUntil(20);
+    for (const auto& [x, y, shown] : c.shown) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(h.WindowPixel(x, y), shown);
+    }
   }
 }
 

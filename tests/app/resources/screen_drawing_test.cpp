@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -425,6 +426,47 @@ TEST(ScreenDrawingTest, ClearsOnlyTheDirtyRectangles) {
   f.dirty.clear();
   f.painter->ClearBackBuffer(0x0000FF);
   EXPECT_TRUE(SamePixels(f.backBuffer, f.expected));
+}
+
+// What a late dirty rectangle clears: each pixel of it, inside the bitmap,
+// that none of the covered rectangles holds.
+TEST(ScreenDrawingTest, FillsWhatTheCoveredRectanglesLeaveOfARectangle) {
+  const struct {
+    const char* name;
+    TRect rect;
+    std::vector<TRect> covered;
+  } cases[] = {
+      {"nothing covered", MakeRect(2, 3, 9, 8), {}},
+      {"covered elsewhere or only touching", MakeRect(2, 3, 9, 8),
+       {MakeRect(20, 20, 30, 30), MakeRect(9, 3, 12, 8), MakeRect(2, 8, 9, 10)}},
+      {"a hole in the middle", MakeRect(2, 3, 12, 11), {MakeRect(5, 6, 8, 9)}},
+      {"corners and edges", MakeRect(2, 3, 12, 11),
+       {MakeRect(0, 0, 4, 5), MakeRect(10, 9, 20, 20), MakeRect(6, 0, 7, 30)}},
+      {"overlapping covers", MakeRect(0, 0, 16, 12),
+       {MakeRect(2, 2, 10, 8), MakeRect(6, 4, 14, 10), MakeRect(2, 2, 10, 8)}},
+      {"covered whole in pieces", MakeRect(4, 4, 12, 12),
+       {MakeRect(0, 0, 8, 20), MakeRect(8, 0, 20, 8), MakeRect(6, 6, 20, 20)}},
+      {"clipped to the bitmap", MakeRect(-5, -5, 40, 30), {MakeRect(10, 10, 12, 50)}},
+      {"empty", MakeRect(5, 5, 5, 9), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSpriteBitmap actual, expected;
+    SetBitmapFormat(actual, 32, 24, 32);
+    SetBitmapFormat(expected, 32, 24, 32);
+    Fill(actual, kBack);
+    for (int32_t y = 0; y < 24; ++y) {
+      for (int32_t x = 0; x < 32; ++x) {
+        const auto holds = [x, y](const TRect& r) {
+          return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+        };
+        const bool filled = holds(c.rect) && std::none_of(c.covered.begin(), c.covered.end(), holds);
+        expected.Row(y)[x] = filled ? ColourToPixel(0x563412) : kBack;
+      }
+    }
+    FillUncoveredRect(actual, c.rect, c.covered, 0x563412);
+    EXPECT_TRUE(SamePixels(actual, expected));
+  }
 }
 
 // The plain form the program's frames are checked against: what meets the
