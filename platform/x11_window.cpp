@@ -167,6 +167,23 @@ TRect TX11Window::ClientRect() {
   return MakeRect(x, y, x + static_cast<int32_t>(width), y + static_cast<int32_t>(height));
 }
 
+bool TX11Window::PointerInClient(int32_t& x, int32_t& y) {
+  Window root = 0;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int inX = 0;
+  int inY = 0;
+  unsigned mask = 0;
+  if (XQueryPointer(display_, window_, &root, &child, &rootX, &rootY, &inX, &inY, &mask) == 0) return false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display_, window_, &attributes) == 0 || attributes.map_state != IsViewable) return false;
+  if (inX < 0 || inY < 0 || inX >= attributes.width || inY >= attributes.height) return false;
+  x = inX;
+  y = inY;
+  return true;
+}
+
 TRect TX11Window::FrameExtents() {
   // left, right, top, bottom
   unsigned long sides[4] = {};

@@ -32,6 +32,9 @@ class TX11Window {
   void SetFullScreenState(bool fullScreen);
   // The client area on the root window.
   TRect ClientRect();
+  // Where the pointer is in the client area; false when it is outside it
+  // or on another screen.
+  bool PointerInClient(int32_t& x, int32_t& y);
   // The window manager's frame on each side; all 0 when it has none.
   TRect FrameExtents();
   // Asks for the outer frame's top-left corner at (x, y): a window manager
