@@ -169,19 +169,42 @@ TRect TX11Window::ClientRect() {
 
 bool TX11Window::PointerInClient(int32_t& x, int32_t& y) {
   Window root = 0;
-  Window child = 0;
+  Window topLevel = 0;
   int rootX = 0;
   int rootY = 0;
   int inX = 0;
   int inY = 0;
   unsigned mask = 0;
-  if (XQueryPointer(display_, window_, &root, &child, &rootX, &rootY, &inX, &inY, &mask) == 0) return false;
+  // Asked of the root window, whose child under the pointer is the
+  // top-level window X would send the motion to.
+  if (XQueryPointer(display_, root_, &root, &topLevel, &rootX, &rootY, &inX, &inY, &mask) == 0) return false;
+  if (topLevel == 0 || topLevel != TopLevel()) return false;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display_, window_, &attributes) == 0 || attributes.map_state != IsViewable) return false;
+  Window child = 0;
+  if (XGetWindowAttributes(display_, window_, &attributes) == 0 || attributes.map_state != IsViewable ||
+      XTranslateCoordinates(display_, root_, window_, rootX, rootY, &inX, &inY, &child) == 0) {
+    return false;
+  }
   if (inX < 0 || inY < 0 || inX >= attributes.width || inY >= attributes.height) return false;
   x = inX;
   y = inY;
   return true;
+}
+
+TX11Window::TXId TX11Window::TopLevel() {
+  // The window manager's frame, or the window itself where there is none.
+  Window window = window_;
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+  return 0;
 }
 
 TRect TX11Window::FrameExtents() {
