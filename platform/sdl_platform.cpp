@@ -186,9 +186,25 @@ struct TSdlPlatform::TImpl {
       }
     }
     KeepPlacing();
-    if (!reframed) return false;
+    if (reframed) {
+      out = TPlatformEvent{};
+      out.Kind = TPlatformEvent::TKind::FrameChanged;
+      return true;
+    }
+    return change == TX11Window::TChange::Geometry && PointerMovedInWindow(out);
+  }
+
+  // X sends no motion when the window moves or grows under a still
+  // pointer (Alt+Enter with the mouse at rest): the pointer is asked where
+  // it now is, so that the drawn cursor and the hover stay under it.
+  bool PointerMovedInWindow(TPlatformEvent& out) {
+    TPoint at;
+    if (!x11->PointerInClient(at.X, at.Y) || at == lastMouse) return false;
+    lastMouse = at;
     out = TPlatformEvent{};
-    out.Kind = TPlatformEvent::TKind::FrameChanged;
+    out.Kind = TPlatformEvent::TKind::MouseMove;
+    out.X = at.X;
+    out.Y = at.Y;
     return true;
   }
 

@@ -167,6 +167,46 @@ TRect TX11Window::ClientRect() {
   return MakeRect(x, y, x + static_cast<int32_t>(width), y + static_cast<int32_t>(height));
 }
 
+bool TX11Window::PointerInClient(int32_t& x, int32_t& y) {
+  Window root = 0;
+  Window topLevel = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int inX = 0;
+  int inY = 0;
+  unsigned mask = 0;
+  // Asked of the root window, whose child under the pointer is the
+  // top-level window X would send the motion to.
+  if (XQueryPointer(display_, root_, &root, &topLevel, &rootX, &rootY, &inX, &inY, &mask) == 0) return false;
+  if (topLevel == 0 || topLevel != TopLevel()) return false;
+  XWindowAttributes attributes;
+  Window child = 0;
+  if (XGetWindowAttributes(display_, window_, &attributes) == 0 || attributes.map_state != IsViewable ||
+      XTranslateCoordinates(display_, root_, window_, rootX, rootY, &inX, &inY, &child) == 0) {
+    return false;
+  }
+  if (inX < 0 || inY < 0 || inX >= attributes.width || inY >= attributes.height) return false;
+  x = inX;
+  y = inY;
+  return true;
+}
+
+TX11Window::TXId TX11Window::TopLevel() {
+  // The window manager's frame, or the window itself where there is none.
+  Window window = window_;
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+  return 0;
+}
+
 TRect TX11Window::FrameExtents() {
   // left, right, top, bottom
   unsigned long sides[4] = {};

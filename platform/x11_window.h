@@ -32,6 +32,9 @@ class TX11Window {
   void SetFullScreenState(bool fullScreen);
   // The client area on the root window.
   TRect ClientRect();
+  // Where the pointer is in the client area; false when it is outside it,
+  // over another window or on another screen.
+  bool PointerInClient(int32_t& x, int32_t& y);
   // The window manager's frame on each side; all 0 when it has none.
   TRect FrameExtents();
   // Asks for the outer frame's top-left corner at (x, y): a window manager
@@ -47,6 +50,8 @@ class TX11Window {
  private:
   using TXId = unsigned long;
   TX11Window(_XDisplay* display, TXId window);
+  // The child of the root window that holds the window.
+  TXId TopLevel();
   // Up to `count` values of a 32-bit property; false when it is absent.
   bool ReadProperty(TXId window, TXId property, TXId type, long count, unsigned long* values,
                     unsigned long& got);

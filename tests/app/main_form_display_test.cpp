@@ -76,13 +76,13 @@ class MainFormOnDisplayTest : public ::testing::Test {
   }
 
   // The switch leaves the pointer where the user put it.
-  void AltEnter() {
-    probe->WarpPointer(37, 41);
+  void AltEnter(TX11Probe::TPointer at = {37, 41}) {
+    probe->WarpPointer(at.X, at.Y);
     platform::TShiftState alt;
     alt.Include(platform::TShift::Alt);
     MainForm->FormKeyDown(platform::kKeyEnter, alt);
     WaitSettled([&] { Pump(); }, [] { return false; }, 200);
-    EXPECT_EQ(probe->Pointer(), (TX11Probe::TPointer{37, 41}));
+    EXPECT_EQ(probe->Pointer(), at);
   }
 
   void Pump() {
@@ -217,6 +217,37 @@ TEST_F(MainFormOnDisplayTest, TheDrawnCursorFollowsAWarpedPointer) {
     const auto atPointer = [&] { return MenuManager->CursorX == move.X && MenuManager->CursorY == move.Y; };
     EXPECT_TRUE(WaitSettled([&] { Pump(); }, atPointer, 2000))
         << move.X << "," << move.Y << " drawn at " << MenuManager->CursorX << "," << MenuManager->CursorY;
+  }
+}
+
+// A window that moves or grows under a still pointer gets no motion from
+// X: the drawn cursor goes where the pointer now is in the window.
+TEST_F(MainFormOnDisplayTest, TheDrawnCursorStaysUnderAStillPointerThroughAltEnter) {
+  Start({"Fullscreen = 0", "ScreenWidth = 640", "ScreenHeight = 480"});
+  SCOPED_TRACE(wm ? "under a window manager" : "without one");
+  ExpectWindow();
+  const TRect small = probe->ClientRect(window);
+  const TX11Probe::TPointer at{small.Left + 300, small.Top + 200};
+  probe->WarpPointer(at.X, at.Y);
+  ASSERT_TRUE(WaitSettled([&] { Pump(); },
+                          [&] { return MenuManager->CursorX == 300 && MenuManager->CursorY == 200; }, 2000));
+  // Full screen, then a window of the screen's size: the client area moves
+  // by the frame, the pointer stays inside it.
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "window");
+    AltEnter(at);
+    if (fullScreen) {
+      ExpectFullScreen();
+    } else {
+      ExpectWindow();
+    }
+    const TRect client = probe->ClientRect(window);
+    const auto underPointer = [&] {
+      return MenuManager->CursorX == at.X - client.Left && MenuManager->CursorY == at.Y - client.Top;
+    };
+    EXPECT_TRUE(WaitSettled([&] { Pump(); }, underPointer, 2000))
+        << "pointer at " << at.X - client.Left << "," << at.Y - client.Top << " drawn at "
+        << MenuManager->CursorX << "," << MenuManager->CursorY;
   }
 }
 

@@ -310,6 +310,20 @@ TEST(SdlPlatform, ThePointerIsWhereTheWindowLastSawItWarpedOrNot) {
         << move.At.X << "," << move.At.Y << " reported " << platform->PointerPos().X << ","
         << platform->PointerPos().Y;
   }
+
+  // The window moved under a still pointer, which X reports by no motion.
+  const TPoint still{client.Left + 160, client.Top + 120};
+  probe->WarpPointer(still.X, still.Y);
+  ASSERT_TRUE(WaitSettled(pump, [&] { return platform->PointerPos() == (TPoint{160, 120}); }, 2000));
+  const TRect f = platform->FrameExtents();
+  platform->SetBounds(150, 110, 320 + f.Left + f.Right, 240 + f.Top + f.Bottom);
+  const auto moved = [&] {
+    const TRect now = probe->ClientRect(window);
+    return now.Left != client.Left && platform->PointerPos() == (TPoint{still.X - now.Left, still.Y - now.Top});
+  };
+  EXPECT_TRUE(WaitSettled(pump, moved, 2000))
+      << "client " << Text(probe->ClientRect(window)) << " reported " << platform->PointerPos().X << ","
+      << platform->PointerPos().Y;
 }
 
 // Records the keys the platform reports, with the modifiers held, until the
