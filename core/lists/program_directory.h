@@ -8,8 +8,9 @@
 // Empty until SetProgramDirectory, emptied by ClearProgramDirectory.
 extern std::u16string ProgramDirectory;
 
-// The folder of argument 0 when it names one (holds a "/"); a bare name was
-// found through PATH, so then the folder of the running executable.
+// The folder of argument 0 when it names one (holds a "/"), below the working
+// folder when it is relative; a bare name was found through PATH, so then
+// the folder of the running executable.
 void SetProgramDirectory(std::u16string_view argument0);
 void ClearProgramDirectory();
 

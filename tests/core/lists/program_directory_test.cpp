@@ -1,10 +1,12 @@
 #include "core/lists/program_directory.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/lists/file_search.h"
+#include "core/lists/system_encoding.h"
 
 namespace {
 
@@ -12,10 +14,17 @@ TEST(ProgramDirectory, TakesTheFolderOfArgumentZero) {
   EXPECT_EQ(ProgramDirectory, u"");
   SetProgramDirectory(u"/opt/game/orvane");
   EXPECT_EQ(ProgramDirectory, u"/opt/game/");
+  // Relative folders are taken below the working folder, so that a message
+  // naming a pack gives its whole name.
+  std::string folder = std::filesystem::current_path().string();
+  if (folder.back() != '/') folder += '/';
+  const std::u16string working = SystemToUtf16(folder);
   SetProgramDirectory(u"./orvane");
-  EXPECT_EQ(ProgramDirectory, u"./");
-  SetProgramDirectory(u"bin/orvane");
-  EXPECT_EQ(ProgramDirectory, u"bin/");
+  EXPECT_EQ(ProgramDirectory, working);
+  SetProgramDirectory(u"././bin/orvane");
+  EXPECT_EQ(ProgramDirectory, working + u"bin/");
+  SetProgramDirectory(u"../orvane");
+  EXPECT_EQ(ProgramDirectory, working + u"../");
   ClearProgramDirectory();
   EXPECT_EQ(ProgramDirectory, u"");
 }
