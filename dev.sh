@@ -13,7 +13,7 @@ packages=(
   zlib1g-dev libjpeg-dev libbz2-dev liblzma-dev libdeflate-dev
   zip unzip 7zip python3
   libcairo2-dev libzip-dev fonts-dejavu-core imagemagick libjpeg-turbo-progs
-  libsdl2-dev libx11-dev xvfb x11-utils openbox xdotool
+  libsdl2-dev libx11-dev libxss-dev xvfb x11-utils openbox xdotool
 )
 
 install_missing() {

@@ -312,6 +312,9 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create(std::string& error) {
   // Closing the window is the application's decision, not SDL's.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL keeps the screen awake by default; a window that may show a still
+  // menu for hours leaves that to the desktop, as other programs do.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Frames are copied by dirty rectangles into the window system's own
   // image; a GL texture in between would only add a driver.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

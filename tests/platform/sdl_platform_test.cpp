@@ -515,5 +515,34 @@ TEST(SdlPlatform, ForgetsTheKeysHeldWhenTheFocusLeaves) {
   EXPECT_TRUE(platform->ShiftState().Empty());
 }
 
+// A window that shows a still menu for hours must not keep the screen
+// awake: the screen saver starts as it would without us.
+TEST(SdlPlatform, LetsTheScreenSaverStartWhileTheWindowIsShown) {
+  std::string why;
+  auto platform = OpenDisplayOrSkip(why);
+  if (!platform) GTEST_SKIP() << why;
+  const auto probe = TX11Probe::Open();
+  ASSERT_NE(probe, nullptr);
+  // Later tests read the screen's pixels: the saver goes off again whatever
+  // this test finds.
+  struct TRestore {
+    TX11Probe& probe;
+    ~TRestore() { probe.SetScreenSaverTimeout(-1); }
+  } restore{*probe};
+  platform->SetBorderStyle(TBorderStyle::None);
+  platform->SetBounds(0, 0, 320, 240);
+  platform->ShowWindow();
+  probe->SetScreenSaverTimeout(1);
+  bool on = false;
+  TLoopUntil loop(*platform, [&] {
+    on = probe->ScreenSaverRunning();
+    return on;
+  });
+  platform->SetListener(&loop);
+  platform->Run();
+  platform->SetListener(nullptr);
+  EXPECT_TRUE(on);
+}
+
 }  // namespace
 }  // namespace platform

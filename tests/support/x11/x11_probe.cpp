@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -193,6 +194,17 @@ void TX11Probe::FocusAnotherWindow() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   XSetInputFocus(d, state_->other, RevertToParent, CurrentTime);
   XSync(d, False);
+}
+
+void TX11Probe::SetScreenSaverTimeout(int seconds) {
+  XSetScreenSaver(state_->display, seconds, 0, DefaultBlanking, DefaultExposures);
+  XResetScreenSaver(state_->display);
+  XSync(state_->display, False);
+}
+
+bool TX11Probe::ScreenSaverRunning() {
+  XScreenSaverInfo info{};
+  return XScreenSaverQueryInfo(state_->display, state_->root, &info) != 0 && info.state == ScreenSaverOn;
 }
 
 bool WaitSettled(const std::function<void()>& pump, const std::function<bool()>& ready, int timeoutMs) {

@@ -59,6 +59,10 @@ class TX11Probe {
   // Maps a small window of its own and gives it the keyboard focus, as when
   // the user turns to another program.
   void FocusAnotherWindow();
+  // The X server's screen saver: its idle time before it starts (0 turns it
+  // off, -1 gives back the server's default), and whether it is on now.
+  void SetScreenSaverTimeout(int seconds);
+  bool ScreenSaverRunning();
 
  private:
   struct TState;
