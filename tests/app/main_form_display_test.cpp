@@ -16,20 +16,10 @@
 #include "app/resources/settings.h"
 #include "platform/sdl_platform.h"
 #include "tests/app/content_tree.h"
+#include "tests/support/x11/rect_text.h"
 #include "tests/support/x11/x11_probe.h"
 
 namespace {
-
-std::string Text(const TRect& r) {
-  return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Right - r.Left) + "x" +
-         std::to_string(r.Bottom - r.Top);
-}
-
-// A frame's sides: left, top, right, bottom.
-std::string Sides(const TRect& f) {
-  return std::to_string(f.Left) + "," + std::to_string(f.Top) + "," + std::to_string(f.Right) + "," +
-         std::to_string(f.Bottom);
-}
 
 class MainFormOnDisplayTest : public ::testing::Test {
  protected:

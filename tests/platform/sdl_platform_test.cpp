@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/builtin_font.h"
+#include "tests/support/x11/rect_text.h"
 #include "tests/support/x11/x11_probe.h"
 
 namespace platform {
@@ -35,17 +36,6 @@ std::unique_ptr<TSdlPlatform> OpenDisplayOrSkip(std::string& why) {
   }
   why = "cannot open display " + std::string(display) + ": " + error;
   return nullptr;
-}
-
-std::string Text(const TRect& r) {
-  return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Right - r.Left) + "x" +
-         std::to_string(r.Bottom - r.Top);
-}
-
-// A frame's sides: left, top, right, bottom.
-std::string Sides(const TRect& f) {
-  return std::to_string(f.Left) + "," + std::to_string(f.Top) + "," + std::to_string(f.Right) + "," +
-         std::to_string(f.Bottom);
 }
 
 // A frame with something in every corner and a text in the middle.

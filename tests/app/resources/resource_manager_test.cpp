@@ -16,18 +16,9 @@
 #include "games/game_description.h"
 #include "tests/app/resources/picture_test_support.h"
 #include "tests/app/resources/resource_fixtures.h"
+#include "tests/support/death_test_text.h"
 
 namespace {
-
-// Death tests match standard error against a regular expression.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
 
 // The default presenter writes the message as one line.
 std::string FatalText(const std::string& message) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/lists/utf8.h"
+#include "tests/support/death_test_text.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ const char* const kExpectedMessages[kResourceErrorCount] = {
     "Cannot find strings file in zip-file ",
     "File not found in zip-archive ",
 };
-
-// Death tests match standard error against a regular expression.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) {
-      out += '\\';
-    }
-    out += c;
-  }
-  return out;
-}
 
 // Brackets the message, so that a test sees exactly where it starts and ends.
 void BracketingPresenter(std::u16string_view message) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/streams/memory_stream.h"
+#include "tests/support/death_test_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 
@@ -15,16 +16,6 @@ namespace {
 std::string Contents(const TMemoryDataStream& stream) {
   return std::string(reinterpret_cast<const char*>(stream.Data()),
                      static_cast<size_t>(stream.Size()));
-}
-
-// Death tests match standard error against a regular expression.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
 }
 
 // A pack with the cases of interest, written once per test.
