@@ -1105,6 +1105,9 @@ int32_t TPpmdModel::DecodeSymbol() {
   TContext* mc = minContext_;
   if (mc->NumStats != 0) {
     TState* s = StatsOf(mc);
+    // The first state is the likeliest: its successor is fetched before
+    // the division, not after it.
+    Prefetch(s);
     uint32_t summFreq = mc->SummFreq;
     // A total above the range would leave no room to divide.
     if (summFreq > range_) {
@@ -1118,7 +1121,6 @@ int32_t TPpmdModel::DecodeSymbol() {
     // The first state is the likeliest: code < Freq * range is the test
     // count < Freq without dividing for the count.
     if (code_ < static_cast<uint64_t>(hiCnt) * range_) {
-      Prefetch(s);
       DecodeRange(0, s->Freq);
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
@@ -1149,6 +1151,8 @@ int32_t TPpmdModel::DecodeSymbol() {
     }
   } else {
     TState* s = mc->OneState();
+    // Fetched before the suffix is read, which may miss the cache too.
+    Prefetch(s);
     uint16_t* prob = &binSumm_[ns2Index_[s->Freq - 1]]
                               [ns2BinIndex_[SuffixOf(mc)->NumStats] + prevSuccess_ + mc->Flags +
                                ((runLength_ >> 26) & 0x20)];
@@ -1156,7 +1160,6 @@ int32_t TPpmdModel::DecodeSymbol() {
     range_ >>= 14;
     // count < pr and count >= kBinScale, without dividing for the count.
     if (code_ < pr * range_) {
-      Prefetch(s);
       DecodeRange(0, pr);
       *prob = static_cast<uint16_t>(pr + kInterval - GetMean(pr));
       foundState_ = s;
@@ -1192,19 +1195,18 @@ int32_t TPpmdModel::DecodeSymbol() {
     TState* const stats = StatsOf(mc);
     const uint32_t n = static_cast<uint32_t>(mc->NumStats) + 1;
     // Masked states count 0: the mask is 0x00 for them and 0xFF otherwise,
-    // which keeps this loop free of branches.
+    // which keeps this loop free of branches. The running totals are kept,
+    // so that finding the decoded state reads only them. Every state is
+    // masked on the way, as an escape from here needs; a context holds a
+    // symbol once, so no later state of it reads a mask set here.
     uint32_t hiCnt = 0;
-    {
-      const TState* t = stats;
-      const TState* const end = stats + n;
-      if ((n & 1) != 0) {
-        hiCnt = t->Freq & charMask[t->Symbol];
-        ++t;
-      }
-      for (; t != end; t += 2) {
-        hiCnt += t[0].Freq & charMask[t[0].Symbol];
-        hiCnt += t[1].Freq & charMask[t[1].Symbol];
-      }
+    uint16_t totals[256];
+#pragma GCC unroll 4
+    for (uint32_t k = 0; k < n; ++k) {
+      uint8_t& mask = charMask[stats[k].Symbol];
+      hiCnt += stats[k].Freq & mask;
+      mask = 0;
+      totals[k] = static_cast<uint16_t>(hiCnt);
     }
 
     uint32_t escFreq;
@@ -1217,12 +1219,12 @@ int32_t TPpmdModel::DecodeSymbol() {
     const uint32_t count = code_ / range_;
     if (count < hiCnt) {
       // Ends within the n states, whose unmasked sum is above count.
-      TState* s = stats;
-      hiCnt = 0;
-      while ((hiCnt += s->Freq & charMask[s->Symbol]) <= count) {
-        ++s;
+      uint32_t k = 0;
+      while (totals[k] <= count) {
+        ++k;
       }
-      DecodeRange(hiCnt - s->Freq, s->Freq);
+      TState* s = stats + k;
+      DecodeRange(totals[k] - s->Freq, s->Freq);
       if (see->Shift < kPeriodBits && --see->Count == 0) {
         see->Summ = static_cast<uint16_t>(see->Summ << 1);
         see->Count = static_cast<uint8_t>(3 << see->Shift++);
@@ -1240,8 +1242,5 @@ int32_t TPpmdModel::DecodeSymbol() {
       return kDataError;
     }
     see->Summ = static_cast<uint16_t>(see->Summ + freqSum);
-    for (uint32_t k = 0; k < n; ++k) {
-      charMask[stats[k].Symbol] = 0;
-    }
   }
 }
