@@ -465,6 +465,9 @@ TPpmdModel::TContext* TPpmdModel::CreateSuccessors(bool skip, TState* s1, TConte
 
   while (c->Suffix != 0) {
     c = SuffixOf(c);
+    // The walk goes on in the suffix: fetch it while this context's states
+    // are searched.
+    __builtin_prefetch(base_ + c->Suffix);
     TState* s;
     if (s1 != nullptr) {
       s = s1;
@@ -1061,6 +1064,14 @@ inline TPpmdModel::TSee* TPpmdModel::MakeEscFreq(uint32_t numMasked, uint32_t& e
 // cache miss.
 inline void TPpmdModel::Prefetch(const TState* s) const { __builtin_prefetch(base_ + s->Successor()); }
 
+// The model is updated when it has no context of full order to go on in,
+// and the update starts with the states of the suffix.
+inline void TPpmdModel::PrefetchForUpdate(const TContext* mc, const TState* s) const {
+  if (orderFall_ != 0 || base_ + s->Successor() < unitsStart_) {
+    __builtin_prefetch(base_ + SuffixOf(mc)->Stats);
+  }
+}
+
 inline uint32_t TPpmdModel::NextByte() {
   if (in_ != inEnd_) [[likely]] {
     return *in_++;
@@ -1108,6 +1119,7 @@ int32_t TPpmdModel::DecodeSymbol() {
     // The first state is the likeliest: its successor is fetched before
     // the division, not after it.
     Prefetch(s);
+    __builtin_prefetch(base_ + mc->Suffix);
     uint32_t summFreq = mc->SummFreq;
     // A total above the range would leave no room to divide.
     if (summFreq > range_) {
@@ -1124,6 +1136,7 @@ int32_t TPpmdModel::DecodeSymbol() {
       DecodeRange(0, s->Freq);
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
+      PrefetchForUpdate(mc, s);
       Update1First();
       return failed_ ? kDataError : symbol;
     }
@@ -1164,6 +1177,7 @@ int32_t TPpmdModel::DecodeSymbol() {
       *prob = static_cast<uint16_t>(pr + kInterval - GetMean(pr));
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
+      PrefetchForUpdate(mc, s);
       UpdateBin();
       return failed_ ? kDataError : symbol;
     }
@@ -1192,6 +1206,9 @@ int32_t TPpmdModel::DecodeSymbol() {
     } while (minContext_->NumStats == numMasked);
 
     mc = minContext_;
+    // The escape estimate reads the suffix after the loop below, which is
+    // too long for the load to start early on its own.
+    __builtin_prefetch(base_ + mc->Suffix);
     TState* const stats = StatsOf(mc);
     const uint32_t n = static_cast<uint32_t>(mc->NumStats) + 1;
     // Masked states count 0: the mask is 0x00 for them and 0xFF otherwise,
