@@ -465,9 +465,13 @@ TPpmdModel::TContext* TPpmdModel::CreateSuccessors(bool skip, TState* s1, TConte
 
   while (c->Suffix != 0) {
     c = SuffixOf(c);
-    // The walk goes on in the suffix: fetch it while this context's states
-    // are searched.
-    __builtin_prefetch(base_ + c->Suffix);
+    // The walk goes on in the suffix, fetched a round ago: fetch its states
+    // and the suffix after it while this context's states are searched.
+    if (c->Suffix != 0) {
+      const TContext* next = SuffixOf(c);
+      __builtin_prefetch(base_ + next->Stats);
+      __builtin_prefetch(base_ + next->Suffix);
+    }
     TState* s;
     if (s1 != nullptr) {
       s = s1;
@@ -1226,6 +1230,9 @@ int32_t TPpmdModel::DecodeSymbol() {
       totals[k] = static_cast<uint16_t>(hiCnt);
     }
 
+    // Both a further escape and the update after a symbol found here go
+    // on in the suffix's states.
+    __builtin_prefetch(base_ + SuffixOf(mc)->Stats);
     uint32_t escFreq;
     TSee* see = MakeEscFreq(numMasked, escFreq);
     uint32_t freqSum = escFreq + hiCnt;
