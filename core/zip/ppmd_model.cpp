@@ -1071,7 +1071,7 @@ inline void TPpmdModel::Prefetch(const TState* s) const { __builtin_prefetch(bas
 // The model is updated when it has no context of full order to go on in,
 // and the update starts with the states of the suffix.
 inline void TPpmdModel::PrefetchForUpdate(const TContext* mc, const TState* s) const {
-  if (orderFall_ != 0 || base_ + s->Successor() < unitsStart_) {
+  if ((orderFall_ != 0 || base_ + s->Successor() < unitsStart_) && mc->Suffix != 0) {
     __builtin_prefetch(base_ + SuffixOf(mc)->Stats);
   }
 }
@@ -1232,7 +1232,9 @@ int32_t TPpmdModel::DecodeSymbol() {
 
     // Both a further escape and the update after a symbol found here go
     // on in the suffix's states.
-    __builtin_prefetch(base_ + SuffixOf(mc)->Stats);
+    if (mc->Suffix != 0) {
+      __builtin_prefetch(base_ + SuffixOf(mc)->Stats);
+    }
     uint32_t escFreq;
     TSee* see = MakeEscFreq(numMasked, escFreq);
     uint32_t freqSum = escFreq + hiCnt;
