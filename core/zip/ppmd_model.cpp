@@ -1216,18 +1216,22 @@ int32_t TPpmdModel::DecodeSymbol() {
     TState* const stats = StatsOf(mc);
     const uint32_t n = static_cast<uint32_t>(mc->NumStats) + 1;
     // Masked states count 0: the mask is 0x00 for them and 0xFF otherwise,
-    // which keeps this loop free of branches. The running totals are kept,
-    // so that finding the decoded state reads only them. Every state is
-    // masked on the way, as an escape from here needs; a context holds a
-    // symbol once, so no later state of it reads a mask set here.
+    // which keeps this loop free of branches. The running total after each
+    // group of four states is kept, so that finding the decoded state reads
+    // few states again.
     uint32_t hiCnt = 0;
-    uint16_t totals[256];
-#pragma GCC unroll 4
-    for (uint32_t k = 0; k < n; ++k) {
-      uint8_t& mask = charMask[stats[k].Symbol];
-      hiCnt += stats[k].Freq & mask;
-      mask = 0;
-      totals[k] = static_cast<uint16_t>(hiCnt);
+    uint16_t groupTotals[64];
+    const uint32_t groups = n / 4;
+    for (uint32_t g = 0; g < groups; ++g) {
+      const TState* t = stats + 4 * g;
+      hiCnt += t[0].Freq & charMask[t[0].Symbol];
+      hiCnt += t[1].Freq & charMask[t[1].Symbol];
+      hiCnt += t[2].Freq & charMask[t[2].Symbol];
+      hiCnt += t[3].Freq & charMask[t[3].Symbol];
+      groupTotals[g] = static_cast<uint16_t>(hiCnt);
+    }
+    for (uint32_t k = 4 * groups; k < n; ++k) {
+      hiCnt += stats[k].Freq & charMask[stats[k].Symbol];
     }
 
     // Both a further escape and the update after a symbol found here go
@@ -1244,13 +1248,19 @@ int32_t TPpmdModel::DecodeSymbol() {
     range_ /= freqSum;
     const uint32_t count = code_ / range_;
     if (count < hiCnt) {
-      // Ends within the n states, whose unmasked sum is above count.
-      uint32_t k = 0;
-      while (totals[k] <= count) {
-        ++k;
+      // Ends within the n states, whose unmasked sum is above count: in
+      // the first group whose total is above it, or in the states after
+      // the last group.
+      uint32_t g = 0;
+      while (g < groups && groupTotals[g] <= count) {
+        ++g;
       }
-      TState* s = stats + k;
-      DecodeRange(totals[k] - s->Freq, s->Freq);
+      uint32_t total = g == 0 ? 0 : groupTotals[g - 1];
+      TState* s = stats + 4 * g;
+      while ((total += s->Freq & charMask[s->Symbol]) <= count) {
+        ++s;
+      }
+      DecodeRange(total - s->Freq, s->Freq);
       if (see->Shift < kPeriodBits && --see->Count == 0) {
         see->Summ = static_cast<uint16_t>(see->Summ << 1);
         see->Count = static_cast<uint8_t>(3 << see->Shift++);
@@ -1268,5 +1278,8 @@ int32_t TPpmdModel::DecodeSymbol() {
       return kDataError;
     }
     see->Summ = static_cast<uint16_t>(see->Summ + freqSum);
+    for (uint32_t k = 0; k < n; ++k) {
+      charMask[stats[k].Symbol] = 0;
+    }
   }
 }
