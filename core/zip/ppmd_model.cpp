@@ -1121,7 +1121,8 @@ int32_t TPpmdModel::DecodeSymbol() {
   if (mc->NumStats != 0) {
     TState* s = StatsOf(mc);
     // The first state is the likeliest: its successor is fetched before
-    // the division, not after it.
+    // the division, not after it; so is the suffix, which an escape and
+    // an update read.
     Prefetch(s);
     __builtin_prefetch(base_ + mc->Suffix);
     uint32_t summFreq = mc->SummFreq;
