@@ -1,6 +1,7 @@
 // LZMA decoding speed: our decoder against the reference library, on the
-// same compressed bytes in the same run. Prints MB/s of output for both and
-// the ratio ours / reference (above 1.0 is faster).
+// same compressed bytes in the same run. Prints MB/s of output for both, the
+// ratio ours / reference (above 1.0 is faster) per row, and the geometric
+// mean and the lowest of the rows.
 //
 // Usage: lzma_bench [FILE...] [benchmark flags]. Without files it uses a
 // generated corpus of text and picture-like data.
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -147,8 +149,11 @@ void BenchReference(benchmark::State& state, const TCase* c) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c->data.size()));
 }
 
-// Best of several interleaved runs of each decoder, printed as MB/s.
-void PrintRatio(const TCase& c) {
+constexpr int kRounds = 5;
+
+// Best of kRounds interleaved runs of each decoder, printed as MB/s; returns
+// the ratio, or 0 when a decoder failed.
+double PrintRatio(const TCase& c) {
   TMemoryDataStream source;
   source.Write(c.payload.data(), static_cast<int32_t>(c.payload.size()));
   TMemoryDataStream dest;
@@ -157,11 +162,11 @@ void PrintRatio(const TCase& c) {
   if (!DecodeOurs(c, source, dest) || dest.Size() != static_cast<int32_t>(c.data.size()) ||
       std::memcmp(dest.Data(), c.data.data(), c.data.size()) != 0 || !DecodeReference(c, out)) {
     std::printf("%-22s decoding FAILED\n", c.name.c_str());
-    return;
+    return 0;
   }
   using TClock = std::chrono::steady_clock;
   double ours = 1e30, reference = 1e30;
-  for (int round = 0; round < 11; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     auto t0 = TClock::now();
     DecodeOurs(c, source, dest);
     auto t1 = TClock::now();
@@ -174,6 +179,7 @@ void PrintRatio(const TCase& c) {
   std::printf("%-22s %8.1f MB -> %7.2f MB   ours %7.1f MB/s   reference %7.1f MB/s   ratio %.2f\n",
               c.name.c_str(), mb, static_cast<double>(c.payload.size()) / 1e6, mb / ours,
               mb / reference, reference / ours);
+  return reference / ours;
 }
 
 }  // namespace
@@ -216,9 +222,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("best of 11 interleaved runs, output MB/s:\n");
-  for (const TCase& c : cases) PrintRatio(c);
-  std::printf("\n");
+  std::printf("best of %d interleaved runs, output MB/s:\n", kRounds);
+  double logSum = 0, lowest = 1e30;
+  for (const TCase& c : cases) {
+    const double ratio = PrintRatio(c);
+    logSum += std::log(std::max(ratio, 1e-9));
+    lowest = std::min(lowest, ratio);
+  }
+  std::printf("ratio over %zu rows: geometric mean %.3f, lowest %.3f\n\n", cases.size(),
+              std::exp(logSum / static_cast<double>(cases.size())), lowest);
 
   for (const TCase& c : cases) {
     benchmark::RegisterBenchmark(("ours/" + c.name).c_str(), BenchOurs, &c)->Unit(benchmark::kMillisecond);

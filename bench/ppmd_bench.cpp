@@ -1,8 +1,9 @@
 // PPMd decoding speed: our decoder against 7zz on the same archives. Ours
 // runs in-process on the real path (a pack file through the buffered stream,
 // the entry window, the CRC-32 check); 7zz tests the archive as a whole
-// process with one thread. Prints MB/s of output for both and the ratio
-// ours / 7zz (above 1.0 is faster).
+// process with one thread. Prints MB/s of output for both, the ratio
+// ours / 7zz (above 1.0 is faster) per row, and the geometric mean and the
+// lowest of the rows.
 //
 // Usage: ppmd_bench [FILE...]. Without files it uses a generated corpus of
 // text and executable-like data. Needs 7zz (Debian package 7zip).
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -221,7 +223,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf("best of 5 interleaved runs, output MB/s:\n");
-  double sumOurs = 0, sumReference = 0;
+  double sumOurs = 0, sumReference = 0, logSum = 0, lowest = 1e30;
+  int rows = 0;
   for (const TCase& c : cases) {
     double ours = 1e30, reference = 1e30;
     bool failed = false;
@@ -238,6 +241,9 @@ int main(int argc, char** argv) {
     }
     sumOurs += ours;
     sumReference += reference;
+    logSum += std::log(reference / ours);
+    lowest = std::min(lowest, reference / ours);
+    ++rows;
     const double mb = static_cast<double>(c.size) / 1e6;
     std::printf("%-28s %6.1f MB -> %6.2f MB   ours %6.1f MB/s   7zz %6.1f MB/s   ratio %.2f\n",
                 c.name.c_str(), mb, static_cast<double>(c.packed) / 1e6, mb / ours,
@@ -245,6 +251,8 @@ int main(int argc, char** argv) {
   }
   if (sumOurs > 0) {
     std::printf("overall ratio (total time 7zz / ours): %.2f\n", sumReference / sumOurs);
+    std::printf("ratio over %d rows: geometric mean %.3f, lowest %.3f\n", rows,
+                std::exp(logSum / rows), lowest);
   }
   for (const TCase& c : cases) std::remove(c.archive.c_str());
   for (const auto& [name, path] : sources) {

@@ -465,6 +465,13 @@ TPpmdModel::TContext* TPpmdModel::CreateSuccessors(bool skip, TState* s1, TConte
 
   while (c->Suffix != 0) {
     c = SuffixOf(c);
+    // The walk goes on in the suffix, fetched a round ago: fetch its states
+    // and the suffix after it while this context's states are searched.
+    if (c->Suffix != 0) {
+      const TContext* next = SuffixOf(c);
+      __builtin_prefetch(base_ + next->Stats);
+      __builtin_prefetch(base_ + next->Suffix);
+    }
     TState* s;
     if (s1 != nullptr) {
       s = s1;
@@ -1061,6 +1068,14 @@ inline TPpmdModel::TSee* TPpmdModel::MakeEscFreq(uint32_t numMasked, uint32_t& e
 // cache miss.
 inline void TPpmdModel::Prefetch(const TState* s) const { __builtin_prefetch(base_ + s->Successor()); }
 
+// The model is updated when it has no context of full order to go on in,
+// and the update starts with the states of the suffix.
+inline void TPpmdModel::PrefetchForUpdate(const TContext* mc, const TState* s) const {
+  if ((orderFall_ != 0 || base_ + s->Successor() < unitsStart_) && mc->Suffix != 0) {
+    __builtin_prefetch(base_ + SuffixOf(mc)->Stats);
+  }
+}
+
 inline uint32_t TPpmdModel::NextByte() {
   if (in_ != inEnd_) [[likely]] {
     return *in_++;
@@ -1105,6 +1120,11 @@ int32_t TPpmdModel::DecodeSymbol() {
   TContext* mc = minContext_;
   if (mc->NumStats != 0) {
     TState* s = StatsOf(mc);
+    // The first state is the likeliest: its successor is fetched before
+    // the division, not after it; so is the suffix, which an escape and
+    // an update read.
+    Prefetch(s);
+    __builtin_prefetch(base_ + mc->Suffix);
     uint32_t summFreq = mc->SummFreq;
     // A total above the range would leave no room to divide.
     if (summFreq > range_) {
@@ -1118,10 +1138,10 @@ int32_t TPpmdModel::DecodeSymbol() {
     // The first state is the likeliest: code < Freq * range is the test
     // count < Freq without dividing for the count.
     if (code_ < static_cast<uint64_t>(hiCnt) * range_) {
-      Prefetch(s);
       DecodeRange(0, s->Freq);
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
+      PrefetchForUpdate(mc, s);
       Update1First();
       return failed_ ? kDataError : symbol;
     }
@@ -1149,6 +1169,8 @@ int32_t TPpmdModel::DecodeSymbol() {
     }
   } else {
     TState* s = mc->OneState();
+    // Fetched before the suffix is read, which may miss the cache too.
+    Prefetch(s);
     uint16_t* prob = &binSumm_[ns2Index_[s->Freq - 1]]
                               [ns2BinIndex_[SuffixOf(mc)->NumStats] + prevSuccess_ + mc->Flags +
                                ((runLength_ >> 26) & 0x20)];
@@ -1156,11 +1178,11 @@ int32_t TPpmdModel::DecodeSymbol() {
     range_ >>= 14;
     // count < pr and count >= kBinScale, without dividing for the count.
     if (code_ < pr * range_) {
-      Prefetch(s);
       DecodeRange(0, pr);
       *prob = static_cast<uint16_t>(pr + kInterval - GetMean(pr));
       foundState_ = s;
       const uint8_t symbol = s->Symbol;
+      PrefetchForUpdate(mc, s);
       UpdateBin();
       return failed_ ? kDataError : symbol;
     }
@@ -1189,24 +1211,35 @@ int32_t TPpmdModel::DecodeSymbol() {
     } while (minContext_->NumStats == numMasked);
 
     mc = minContext_;
+    // The escape estimate reads the suffix after the loop below, which is
+    // too long for the load to start early on its own.
+    __builtin_prefetch(base_ + mc->Suffix);
     TState* const stats = StatsOf(mc);
     const uint32_t n = static_cast<uint32_t>(mc->NumStats) + 1;
     // Masked states count 0: the mask is 0x00 for them and 0xFF otherwise,
-    // which keeps this loop free of branches.
+    // which keeps this loop free of branches. The running total after each
+    // group of four states is kept, so that finding the decoded state reads
+    // few states again.
     uint32_t hiCnt = 0;
-    {
-      const TState* t = stats;
-      const TState* const end = stats + n;
-      if ((n & 1) != 0) {
-        hiCnt = t->Freq & charMask[t->Symbol];
-        ++t;
-      }
-      for (; t != end; t += 2) {
-        hiCnt += t[0].Freq & charMask[t[0].Symbol];
-        hiCnt += t[1].Freq & charMask[t[1].Symbol];
-      }
+    uint16_t groupTotals[64];
+    const uint32_t groups = n / 4;
+    for (uint32_t g = 0; g < groups; ++g) {
+      const TState* t = stats + 4 * g;
+      hiCnt += t[0].Freq & charMask[t[0].Symbol];
+      hiCnt += t[1].Freq & charMask[t[1].Symbol];
+      hiCnt += t[2].Freq & charMask[t[2].Symbol];
+      hiCnt += t[3].Freq & charMask[t[3].Symbol];
+      groupTotals[g] = static_cast<uint16_t>(hiCnt);
+    }
+    for (uint32_t k = 4 * groups; k < n; ++k) {
+      hiCnt += stats[k].Freq & charMask[stats[k].Symbol];
     }
 
+    // Both a further escape and the update after a symbol found here go
+    // on in the suffix's states.
+    if (mc->Suffix != 0) {
+      __builtin_prefetch(base_ + SuffixOf(mc)->Stats);
+    }
     uint32_t escFreq;
     TSee* see = MakeEscFreq(numMasked, escFreq);
     uint32_t freqSum = escFreq + hiCnt;
@@ -1216,13 +1249,19 @@ int32_t TPpmdModel::DecodeSymbol() {
     range_ /= freqSum;
     const uint32_t count = code_ / range_;
     if (count < hiCnt) {
-      // Ends within the n states, whose unmasked sum is above count.
-      TState* s = stats;
-      hiCnt = 0;
-      while ((hiCnt += s->Freq & charMask[s->Symbol]) <= count) {
+      // Ends within the n states, whose unmasked sum is above count: in
+      // the first group whose total is above it, or in the states after
+      // the last group.
+      uint32_t g = 0;
+      while (g < groups && groupTotals[g] <= count) {
+        ++g;
+      }
+      uint32_t total = g == 0 ? 0 : groupTotals[g - 1];
+      TState* s = stats + 4 * g;
+      while ((total += s->Freq & charMask[s->Symbol]) <= count) {
         ++s;
       }
-      DecodeRange(hiCnt - s->Freq, s->Freq);
+      DecodeRange(total - s->Freq, s->Freq);
       if (see->Shift < kPeriodBits && --see->Count == 0) {
         see->Summ = static_cast<uint16_t>(see->Summ << 1);
         see->Count = static_cast<uint8_t>(3 << see->Shift++);

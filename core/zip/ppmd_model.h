@@ -103,6 +103,7 @@ class TPpmdModel {
 
   // Range decoder.
   void Prefetch(const TState* s) const;
+  void PrefetchForUpdate(const TContext* mc, const TState* s) const;
   uint32_t NextByte();
   uint32_t RefillInput();
   void DecodeRange(uint32_t start, uint32_t size);
