@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/raw_deflate.h"
 #include "core/zip/deflate.h"
 
 namespace {
@@ -89,20 +90,6 @@ TBytes GeneratedPicture(size_t width, size_t height, uint32_t seed) {
       out.push_back(r);
     }
   }
-  return out;
-}
-
-TBytes Compress(const TBytes& data, int level) {
-  z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  TBytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 64);
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
   return out;
 }
 
@@ -188,7 +175,7 @@ int main(int argc, char** argv) {
     size_t plainTotal = 0;
     size_t packedTotal = 0;
     for (TEntry& entry : corpus) {
-      entry.packed = Compress(entry.plain, level);
+      entry.packed = RawDeflate(entry.plain, level);
       plainTotal += entry.plain.size();
       packedTotal += entry.packed.size();
       maxPlain = std::max(maxPlain, entry.plain.size());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/raw_deflate.h"
 #include "core/streams/memory_stream.h"
 #include "core/zip/zip_reader.h"
 
@@ -35,20 +36,6 @@ bench::TBytes MakeRecords(size_t size) {
     out.insert(out.end(), line, line + n);
   }
   out.resize(size);
-  return out;
-}
-
-bench::TBytes RawDeflate(const bench::TBytes& data) {
-  z_stream z{};
-  deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  bench::TBytes out(deflateBound(&z, data.size()));
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
   return out;
 }
 
@@ -74,7 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bench::TBytes data = MakeRecords(static_cast<size_t>(mib) << 20);
-  const bench::TBytes packed = RawDeflate(data);
+  const bench::TBytes packed = bench::RawDeflate(data, 1);
   const auto crc = static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())));
   const auto size = static_cast<int64_t>(data.size());
 
