@@ -12,7 +12,10 @@
 // left out, what the decoder costs itself (faulting in its model heap, the
 // kernel's side of reading the file) stays in. 7zz's time also holds its
 // start (exec, dynamic linking: a few milliseconds), which ours has not.
-// The wall-clock ratio of the same rounds is printed beside it.
+// The wall-clock ratio of the same rounds is printed beside it, and the
+// spread of each decoder's 5 CPU times (slowest / fastest): a row whose
+// spread is well above its distance from 1.0 says more about the machine
+// than about the decoders.
 // The benchmark pins itself, and so the 7zz it starts, to the core it
 // starts on: both decoders run on the same core, caches and clock. Both
 // put their model heap on transparent huge pages (madvise) and fault it in
@@ -298,12 +301,15 @@ int main(int argc, char** argv) {
   int rows = 0;
   for (const TCase& c : cases) {
     TTimes ours{1e30, 1e30}, reference{1e30, 1e30};
+    double oursSlowest = 0, referenceSlowest = 0;
     bool failed = false;
     for (int round = 0; round < 5 && !failed; ++round) {
       const TTimes a = DecodeOurs(c);
       const TTimes b = DecodeReference(c);
       failed = a.cpu < 0 || b.cpu < 0;
       ours = {std::min(ours.cpu, a.cpu), std::min(ours.wall, a.wall)};
+      oursSlowest = std::max(oursSlowest, a.cpu);
+      referenceSlowest = std::max(referenceSlowest, b.cpu);
       reference = {std::min(reference.cpu, b.cpu), std::min(reference.wall, b.wall)};
     }
     if (failed) {
@@ -318,9 +324,11 @@ int main(int argc, char** argv) {
     ++rows;
     const double mb = static_cast<double>(c.size) / 1e6;
     std::printf(
-        "%-28s %6.1f MB -> %6.2f MB   ours %6.1f MB/s   7zz %6.1f MB/s   ratio %.2f   (wall %.2f)\n",
-        c.name.c_str(), mb, static_cast<double>(c.packed) / 1e6, mb / ours.cpu,
-        mb / reference.cpu, ratio, reference.wall / ours.wall);
+        "%-26s %4.1f MB -> %4.2f MB  ours %5.1f MB/s  7zz %5.1f MB/s  ratio %.2f  (wall %.2f, "
+        "spread %.2f / %.2f)\n",
+        c.name.c_str(), mb, static_cast<double>(c.packed) / 1e6, mb / ours.cpu, mb / reference.cpu,
+        ratio, reference.wall / ours.wall, oursSlowest / ours.cpu,
+        referenceSlowest / reference.cpu);
   }
   if (sumOurs > 0) {
     std::printf("overall ratio (total time 7zz / ours): %.2f\n", sumReference / sumOurs);
