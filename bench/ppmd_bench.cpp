@@ -5,9 +5,33 @@
 // ours / 7zz (above 1.0 is faster) per row, and the geometric mean and the
 // lowest of the rows.
 //
+// How the rows read: each row is the best of 5 rounds, a round being one
+// decode of ours followed by one 7zz run, so that both see the same state
+// of the machine. The figures are CPU time (user + system) of the decoding
+// thread and of the 7zz process: time the core spent on someone else is
+// left out, what the decoder costs itself (faulting in its model heap, the
+// kernel's side of reading the file) stays in. 7zz's time also holds its
+// start (exec, dynamic linking: a few milliseconds), which ours has not.
+// The wall-clock ratio of the same rounds is printed beside it, and the
+// spread of each decoder's 5 CPU times (slowest / fastest): a row whose
+// spread is well above its distance from 1.0 says more about the machine
+// than about the decoders.
+// The benchmark pins itself, and so the 7zz it starts, to the core it
+// starts on: both decoders run on the same core, caches and clock. Both
+// put their model heap on transparent huge pages (madvise) and fault it in
+// afresh on every run. The large-model rows (mx9: a 64 MB model read at
+// random) are bound by memory latency and move with what the rest of the
+// machine does to the shared cache and memory; only a quiet machine gives
+// steady figures for them.
+//
 // Usage: ppmd_bench [FILE...]. Without files it uses a generated corpus of
 // text and executable-like data. Needs 7zz (Debian package 7zip).
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,23 +179,67 @@ bool Prepare(TCase& c) {
   return c.method == 98;
 }
 
-// One decode the way the pack reader does it; seconds, or -1 on failure.
-double DecodeOurs(const TCase& c) {
-  const auto t0 = std::chrono::steady_clock::now();
-  TBufferedStream pack(Utf8ToUtf16(c.archive), 1, 1, 2048);
-  if (pack.Failed() || !pack.SetPosition(c.dataStart)) return -1;
-  TNullSink sink;
-  const uint8_t result = DecodeZipEntry(pack, 0, 98, c.packed, c.size, c.crc, sink);
-  const auto t1 = std::chrono::steady_clock::now();
-  if (result != kDecodeOk || sink.Written != c.size) return -1;
-  return std::chrono::duration<double>(t1 - t0).count();
+// Seconds of one run: CPU time spent on it, and wall clock.
+struct TTimes {
+  double cpu = -1;
+  double wall = -1;
+};
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double DecodeReference(const TCase& c) {
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// One decode the way the pack reader does it; negative times on failure.
+TTimes DecodeOurs(const TCase& c) {
   const auto t0 = std::chrono::steady_clock::now();
-  const bool ok = RunQuiet("7zz t -mmt1 -bd '" + c.archive + "'");
+  const double cpu0 = ThreadCpuSeconds();
+  TBufferedStream pack(Utf8ToUtf16(c.archive), 1, 1, 2048);
+  if (pack.Failed() || !pack.SetPosition(c.dataStart)) return {};
+  TNullSink sink;
+  const uint8_t result = DecodeZipEntry(pack, 0, 98, c.packed, c.size, c.crc, sink);
+  const double cpu1 = ThreadCpuSeconds();
   const auto t1 = std::chrono::steady_clock::now();
-  return ok ? std::chrono::duration<double>(t1 - t0).count() : -1;
+  if (result != kDecodeOk || sink.Written != c.size) return {};
+  return {cpu1 - cpu0, std::chrono::duration<double>(t1 - t0).count()};
+}
+
+// 7zz started directly, without a shell, so that its rusage is its own.
+TTimes DecodeReference(const TCase& c) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string archive = c.archive;
+  char program[] = "7zz", test[] = "t", threads[] = "-mmt1", quiet[] = "-bd";
+  char* const args[] = {program, test, threads, quiet, archive.data(), nullptr};
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, program, &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {};
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return {};
+  const auto t1 = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
+          std::chrono::duration<double>(t1 - t0).count()};
+}
+
+// Keeps this process, and the 7zz runs it starts, on the core it is on now.
+int PinToCurrentCpu() {
+  const int cpu = sched_getcpu();
+  if (cpu < 0) return -1;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  return sched_setaffinity(0, sizeof(set), &set) == 0 ? cpu : -1;
 }
 
 }  // namespace
@@ -222,32 +290,45 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("best of 5 interleaved runs, output MB/s:\n");
+  const int cpu = PinToCurrentCpu();
+  if (cpu >= 0) {
+    std::printf("both decoders on cpu %d; ", cpu);
+  } else {
+    std::printf("not pinned to one cpu; ");
+  }
+  std::printf("best of 5 interleaved runs, output MB/s of CPU time:\n");
   double sumOurs = 0, sumReference = 0, logSum = 0, lowest = 1e30;
   int rows = 0;
   for (const TCase& c : cases) {
-    double ours = 1e30, reference = 1e30;
+    TTimes ours{1e30, 1e30}, reference{1e30, 1e30};
+    double oursSlowest = 0, referenceSlowest = 0;
     bool failed = false;
     for (int round = 0; round < 5 && !failed; ++round) {
-      const double a = DecodeOurs(c);
-      const double b = DecodeReference(c);
-      failed = a < 0 || b < 0;
-      ours = std::min(ours, a);
-      reference = std::min(reference, b);
+      const TTimes a = DecodeOurs(c);
+      const TTimes b = DecodeReference(c);
+      failed = a.cpu < 0 || b.cpu < 0;
+      ours = {std::min(ours.cpu, a.cpu), std::min(ours.wall, a.wall)};
+      oursSlowest = std::max(oursSlowest, a.cpu);
+      referenceSlowest = std::max(referenceSlowest, b.cpu);
+      reference = {std::min(reference.cpu, b.cpu), std::min(reference.wall, b.wall)};
     }
     if (failed) {
       std::printf("%-28s decoding FAILED\n", c.name.c_str());
       continue;
     }
-    sumOurs += ours;
-    sumReference += reference;
-    logSum += std::log(reference / ours);
-    lowest = std::min(lowest, reference / ours);
+    const double ratio = reference.cpu / ours.cpu;
+    sumOurs += ours.cpu;
+    sumReference += reference.cpu;
+    logSum += std::log(ratio);
+    lowest = std::min(lowest, ratio);
     ++rows;
     const double mb = static_cast<double>(c.size) / 1e6;
-    std::printf("%-28s %6.1f MB -> %6.2f MB   ours %6.1f MB/s   7zz %6.1f MB/s   ratio %.2f\n",
-                c.name.c_str(), mb, static_cast<double>(c.packed) / 1e6, mb / ours,
-                mb / reference, reference / ours);
+    std::printf(
+        "%-26s %4.1f MB -> %4.2f MB  ours %5.1f MB/s  7zz %5.1f MB/s  ratio %.2f  (wall %.2f, "
+        "spread %.2f / %.2f)\n",
+        c.name.c_str(), mb, static_cast<double>(c.packed) / 1e6, mb / ours.cpu, mb / reference.cpu,
+        ratio, reference.wall / ours.wall, oursSlowest / ours.cpu,
+        referenceSlowest / reference.cpu);
   }
   if (sumOurs > 0) {
     std::printf("overall ratio (total time 7zz / ours): %.2f\n", sumReference / sumOurs);
