@@ -14,7 +14,6 @@
 
 #include "core/lists/utf8.h"
 #include "core/system/time_source.h"
-#include "platform/sdl_display_connection.h"
 #include "platform/sdl_key_map.h"
 #include "platform/short_time_slices.h"
 #include "platform/x11_window.h"
@@ -88,9 +87,8 @@ struct TSdlPlatform::TImpl {
   int placeAttempts = 0;
   uint64_t settleUntil = 0;
   TPoint lastMouse{};
-  // The X connection the loop waits on; looked up on the first wait.
+  // The X connection the loop waits on; -1 under another video driver.
   int connection = -1;
-  bool connectionKnown = false;
 
   TImpl() = default;
   TImpl(const TImpl&) = delete;
@@ -337,7 +335,10 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create(std::string& error) {
   SDL_GetWindowPosition(impl->window.get(), &impl->wantedOrigin.X, &impl->wantedOrigin.Y);
   impl->x11 = TX11Window::Attach(impl->window.get());
   // The window manager's framing reaches us as X events only.
-  if (impl->x11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (impl->x11) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    impl->connection = impl->x11->Connection();
+  }
   // Keys come as key events only; no text input or input-method window.
   SDL_StopTextInput();
   // The thread that makes the platform runs its loop, which works for a few
@@ -529,10 +530,6 @@ TRect TSdlPlatform::WorkArea() {
 }
 
 bool TSdlPlatform::WaitEvent(uint64_t deadlineNs, TPlatformEvent& event) {
-  if (!impl_->connectionKnown) {
-    impl_->connection = DisplayConnection(impl_->window.get());
-    impl_->connectionKnown = true;
-  }
   SDL_Event e;
   for (;;) {
     // What has come already; polling reads the connection dry first.

@@ -57,6 +57,8 @@ TX11Window::TX11Window(_XDisplay* display, TXId window)
       netWmStateFullScreen_(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)),
       motifWmHints_(XInternAtom(display, "_MOTIF_WM_HINTS", False)) {}
 
+int TX11Window::Connection() const { return ConnectionNumber(display_); }
+
 bool TX11Window::ReadProperty(TXId window, TXId property, TXId type, long count, unsigned long* values,
                               unsigned long& got) {
   Atom actualType = 0;

@@ -25,6 +25,8 @@ class TX11Window {
   TX11Window& operator=(const TX11Window&) = delete;
 
   unsigned long Id() const { return window_; }
+  // The file descriptor of the X connection, readable when events arrive.
+  int Connection() const;
   // A window manager runs that offers a full-screen state (EWMH).
   bool WindowManagerHasFullScreen();
   bool Mapped();
